@@ -1,0 +1,89 @@
+#pragma once
+
+// The demonstration core: the simulated state of the sample program, the step machine that
+// walks its fixed path of 92 visible steps, and the handlers of the five buttons and the
+// timer. It knows nothing of widgets; it drives the views, buttons and timer through the
+// interfaces in interfaces.h, so the Qt window and the tests plug in the same way.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "interfaces.h"
+
+namespace demo {
+
+// Step codes: which visible step DoStep performs next. Any other value makes DoStep do nothing.
+namespace step {
+inline constexpr std::int32_t kLoop1Entry = 0;  // line 6: for i := 0 to 10
+inline constexpr std::int32_t kLoop1Body = 10;  // line 7: A[i] := i - 1
+inline constexpr std::int32_t kLoop1Step = 20;
+inline constexpr std::int32_t kLoop2Entry = 30;  // line 8: for i := 0 to 10
+inline constexpr std::int32_t kLoop2Body = 40;   // line 9: write(A[i]:3)
+inline constexpr std::int32_t kLoop2Step = 50;
+inline constexpr std::int32_t kWriteln = 60;     // line 10
+inline constexpr std::int32_t kLoop3Entry = 70;  // line 11: for i := 10 downto 1
+inline constexpr std::int32_t kLoop3Body = 80;   // line 12: A[i-1] := A[i]
+inline constexpr std::int32_t kLoop3Step = 90;
+inline constexpr std::int32_t kLoop4Entry = 100;  // line 13: for i := 0 to 10
+inline constexpr std::int32_t kLoop4Body = 110;   // line 14: write(A[i]:3)
+inline constexpr std::int32_t kLoop4Step = 120;
+inline constexpr std::int32_t kEnd = 170;  // end. : the run stops
+
+inline constexpr std::array<std::int32_t, 14> kAll = {
+    kLoop1Entry, kLoop1Body, kLoop1Step, kLoop2Entry, kLoop2Body, kLoop2Step,  kWriteln,
+    kLoop3Entry, kLoop3Body, kLoop3Step, kLoop4Entry, kLoop4Body, kLoop4Step, kEnd};
+
+bool IsValid(std::int32_t code);
+}  // namespace step
+
+inline constexpr int kElements = 11;  // A[0..10]
+inline constexpr char kUnknownCaption[] = "?!";
+inline constexpr char kEndMessage[] = "Программа закончена...";
+// The block shown in blue before the first run: the declaration of A and the two loops that
+// assign its elements.
+inline const LineSet kFirstActiveBlock = MakeSet({4, 6, 7, 11, 12});
+
+// The simulated sample program and where its run stands.
+struct TraceState {
+  bool Auto = false;            // automatic stepping: every step re-arms the timer
+  std::int32_t NextStep = 0;    // the step the next DoStep performs
+  std::int32_t x_i = 0;         // the simulated i
+  std::array<std::int32_t, kElements> A{};  // the simulated A; kept between runs
+};
+
+class Demonstration {
+ public:
+  Demonstration(ListingView& listing, CellsView& cells, ScreenView& screen, ButtonBar& buttons,
+                StepTimer& timer);
+
+  // The window's creation steps that belong to the demonstration: the first active block,
+  // step code 0 and the idle buttons (Auto keeps the enabled state the window gave it).
+  void Prepare();
+
+  // Performs the step that NextStep names, then stores the next code and, in automatic
+  // stepping, re-arms the timer. Step 170 is the Stop action and nothing after it.
+  void DoStep();
+
+  // The handlers of the buttons and the timer tick.
+  void bbStartClick();
+  void bbNextClick();
+  void bbStopClick();  // the Stop action; also the last step of every complete run
+  void bbAutoClick();
+  void bbPauseAutoClick();
+  void Timer1Timer();
+
+  TraceState trace;
+
+ private:
+  void SetI(std::int32_t value);
+  void SetButtons(bool start, bool next, bool stop, bool autoRun, bool pause);
+
+  ListingView& listing_;
+  CellsView& cells_;
+  ScreenView& screen_;
+  ButtonBar& buttons_;
+  StepTimer& timer_;
+};
+
+}  // namespace demo

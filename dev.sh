@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The two commands of the README:
+#   ./dev.sh run    install what is missing, build, open the window
+#   ./dev.sh test   install what is missing, build, run the whole test suite
+#                   (a plain build and one with AddressSanitizer and UBSan)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$root"
+mode="${1:-run}"
+jobs="$(nproc)"
+
+configure_and_build() {  # dir, extra cmake args...
+  local dir="$1"
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "$mode" in
+  run)
+    scripts/install-deps.sh
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    if [ -x build/ui/array-loops ]; then
+      exec build/ui/array-loops
+    fi
+    echo "The window is not built yet: build/ui/array-loops is missing." >&2
+    exit 1
+    ;;
+  test)
+    scripts/install-deps.sh
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    ctest --test-dir build --output-on-failure -j "$jobs"
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DARRAY_LOOPS_SANITIZE=ON \
+      -DARRAY_LOOPS_BUILD_BENCH=OFF
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1" \
+      LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+      UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+      ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitizer
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
