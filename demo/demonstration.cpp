@@ -5,16 +5,30 @@
 namespace demo {
 
 namespace step {
-bool IsValid(std::int32_t code) { return std::find(kAll.begin(), kAll.end(), code) != kAll.end(); }
+bool IsValid(std::int32_t code) {
+  return std::find(kAll.begin(), kAll.end(), code) != kAll.end();
+}
 }  // namespace step
 
 namespace {
 
-bool IsElement(std::int32_t k) { return k >= 0 && k < kElements; }
+bool IsElement(std::int32_t k) {
+  return k >= 0 && k < kElements;
+}
 
-std::string DecimalText(std::int32_t v) { return std::to_string(v); }
+std::string DecimalText(std::int32_t v) {
+  return std::to_string(v);
+}
 
-IndexSet Only(std::int32_t k) { return MakeSet({k}); }
+IndexSet Only(std::int32_t k) {
+  return MakeSet({k});
+}
+
+// i + d as 32-bit Integer arithmetic without overflow checks: it wraps instead of being
+// undefined, which matters only for an i set by hand to the edge of its range.
+std::int32_t Plus(std::int32_t i, std::int32_t d) {
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(i) + d);
+}
 
 // The fixed path keeps i inside the array wherever a body step indexes A. A hand-set step
 // code with i elsewhere must not reach outside the array, so such a step does nothing.
@@ -81,7 +95,7 @@ void Demonstration::DoStep() {
     case kLoop1Step:
       listing_.SelectLine(6);
       cells_.ClearArrayMarks();
-      SetI(i + 1);
+      SetI(Plus(i, 1));
       next = trace.x_i > 10 ? kLoop2Entry : kLoop1Body;
       break;
     case kLoop2Entry:
@@ -101,7 +115,7 @@ void Demonstration::DoStep() {
     case kLoop2Step:
       listing_.SelectLine(8);
       cells_.ClearArrayMarks();
-      SetI(i + 1);
+      SetI(Plus(i, 1));
       next = trace.x_i > 10 ? kWriteln : kLoop2Body;
       break;
     case kWriteln:
@@ -131,7 +145,7 @@ void Demonstration::DoStep() {
     case kLoop3Step:
       listing_.SelectLine(11);
       cells_.ClearArrayMarks();
-      SetI(i - 1);
+      SetI(Plus(i, -1));
       next = trace.x_i < 1 ? kLoop4Entry : kLoop3Body;
       break;
     case kLoop4Entry:
@@ -151,7 +165,7 @@ void Demonstration::DoStep() {
     case kLoop4Step:
       listing_.SelectLine(13);
       cells_.ClearArrayMarks();
-      SetI(i + 1);
+      SetI(Plus(i, 1));
       next = trace.x_i > 10 ? kEnd : kLoop4Body;
       break;
     case kEnd:
@@ -183,7 +197,9 @@ void Demonstration::bbStartClick() {
   DoStep();
 }
 
-void Demonstration::bbNextClick() { DoStep(); }
+void Demonstration::bbNextClick() {
+  DoStep();
+}
 
 void Demonstration::bbAutoClick() {
   SetButtons(false, false, true, false, true);

@@ -31,7 +31,7 @@ inline constexpr std::int32_t kLoop4Step = 120;
 inline constexpr std::int32_t kEnd = 170;  // end. : the run stops
 
 inline constexpr std::array<std::int32_t, 14> kAll = {
-    kLoop1Entry, kLoop1Body, kLoop1Step, kLoop2Entry, kLoop2Body, kLoop2Step,  kWriteln,
+    kLoop1Entry, kLoop1Body, kLoop1Step, kLoop2Entry, kLoop2Body, kLoop2Step, kWriteln,
     kLoop3Entry, kLoop3Body, kLoop3Step, kLoop4Entry, kLoop4Body, kLoop4Step, kEnd};
 
 bool IsValid(std::int32_t code);
@@ -46,9 +46,9 @@ inline const LineSet kFirstActiveBlock = MakeSet({4, 6, 7, 11, 12});
 
 // The simulated sample program and where its run stands.
 struct TraceState {
-  bool Auto = false;            // automatic stepping: every step re-arms the timer
-  std::int32_t NextStep = 0;    // the step the next DoStep performs
-  std::int32_t x_i = 0;         // the simulated i
+  bool Auto = false;                        // automatic stepping: every step re-arms the timer
+  std::int32_t NextStep = 0;                // the step the next DoStep performs
+  std::int32_t x_i = 0;                     // the simulated i
   std::array<std::int32_t, kElements> A{};  // the simulated A; kept between runs
 };
 

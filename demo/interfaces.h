@@ -19,7 +19,9 @@ struct Cell {
 };
 
 inline constexpr Cell z_i{Cell::kI};
-constexpr Cell za(int k) { return Cell{k}; }
+constexpr Cell za(int k) {
+  return Cell{k};
+}
 
 // The code listing: one highlighted current line and a block of lines drawn as active.
 class ListingView {
