@@ -1,0 +1,512 @@
+// The window's definition as built: where every component stands, its texts, fonts and
+// colours, the frame of the window and the two pages.
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+#include "window_reader.h"
+
+using namespace window_reader;
+
+namespace {
+
+enum class Sizing {
+  Fixed,       // as defined
+  Text,        // auto-sized label: the extent of its text
+  TextHeight,  // stretched across its parent, one text line high
+  Credit,      // auto-sized and anchored to the bottom right corner of its parent
+};
+
+// Every component with its parent and its place in that parent.
+struct Placement {
+  const char* name;
+  const char* parent;
+  QRect rect;
+  Sizing sizing = Sizing::Fixed;
+};
+
+const Placement kLayout[] = {
+    {"TabSheet1", "", {0, 0, 1048, 578}},
+    {"Panel7", "TabSheet1", {0, 0, 1048, 27}},
+    {"Label4", "Panel7", {1, 1, 1046, 25}},
+    {"Panel8", "TabSheet1", {0, 27, 387, 509}},
+    {"NPanel", "Panel8", {1, 1, 30, 507}},
+    {"Panel1", "Panel8", {31, 1, 15, 507}},
+    {"CodePanel", "Panel8", {46, 1, 340, 507}},
+    {"Panel6", "TabSheet1", {0, 536, 1048, 42}},
+    {"bbStart", "Panel6", {0, 1, 81, 40}},
+    {"bbNext", "Panel6", {81, 1, 75, 40}},
+    {"bbStop", "Panel6", {156, 1, 75, 40}},
+    {"bbAuto", "Panel6", {249, 1, 81, 40}},
+    {"bbPauseAuto", "Panel6", {330, 1, 81, 40}},
+    {"Label9", "Panel6", {865, 25, 180, 13}, Sizing::Credit},
+    {"Panel2", "TabSheet1", {387, 27, 661, 509}},
+    {"Label3", "Panel2", {4, 2, 655, 23}, Sizing::TextHeight},
+    {"Label2", "Panel2", {10, 43, 124, 29}, Sizing::Text},
+    {"Label1", "Panel2", {40, 199, 21, 29}, Sizing::Text},
+    {"Label5", "Panel2", {33, 133, 12, 23}, Sizing::Text},
+    {"Label18", "Panel2", {90, 133, 12, 23}, Sizing::Text},
+    {"Label10", "Panel2", {147, 133, 12, 23}, Sizing::Text},
+    {"Label11", "Panel2", {205, 133, 12, 23}, Sizing::Text},
+    {"Label12", "Panel2", {262, 133, 12, 23}, Sizing::Text},
+    {"Label13", "Panel2", {320, 133, 12, 23}, Sizing::Text},
+    {"Label14", "Panel2", {377, 133, 12, 23}, Sizing::Text},
+    {"Label15", "Panel2", {434, 133, 12, 23}, Sizing::Text},
+    {"Label16", "Panel2", {492, 133, 12, 23}, Sizing::Text},
+    {"Label17", "Panel2", {549, 133, 12, 23}, Sizing::Text},
+    {"Label6", "Panel2", {607, 133, 24, 23}, Sizing::Text},
+    {"z_i", "Panel2", {67, 179, 60, 57}},
+    {"za0", "Panel2", {10, 78, 60, 57}},
+    {"za1", "Panel2", {67, 78, 60, 57}},
+    {"za2", "Panel2", {122, 78, 60, 57}},
+    {"za3", "Panel2", {179, 78, 60, 57}},
+    {"za4", "Panel2", {236, 78, 60, 57}},
+    {"za5", "Panel2", {293, 78, 60, 57}},
+    {"za6", "Panel2", {350, 78, 60, 57}},
+    {"za7", "Panel2", {407, 78, 60, 57}},
+    {"za8", "Panel2", {464, 78, 60, 57}},
+    {"za9", "Panel2", {521, 78, 67, 57}},
+    {"za10", "Panel2", {585, 78, 67, 57}},
+    {"Panel5", "Panel2", {1, 242, 659, 266}},
+    {"Label8", "Panel5", {3, 1, 655, 23}, Sizing::TextHeight},
+    {"mOut", "Panel5", {0, 25, 659, 241}},
+    {"TabSheet2", "", {0, 0, 1048, 578}},
+    {"Memo1", "TabSheet2", {0, 0, 1048, 578}},
+};
+
+const Placement* PlacementOf(const QString& name) {
+  for (const Placement& p : kLayout) {
+    if (name == QLatin1String(p.name)) {
+      return &p;
+    }
+  }
+  return nullptr;
+}
+
+// The defined origin relative to the page, through the defined parents.
+QPoint PageOrigin(const Placement& p) {
+  if (*p.parent == '\0') {
+    return {0, 0};
+  }
+  return p.rect.topLeft() + PageOrigin(*PlacementOf(QLatin1String(p.parent)));
+}
+
+QWidget* PageOf(QWidget* widget) {
+  auto* pages = widget->window()->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (pages->indexOf(w) >= 0) {
+      return w;
+    }
+  }
+  return nullptr;
+}
+
+bool IsTahoma(const QFont& font) {
+  return QFontInfo(font).family() == QLatin1String("Tahoma");
+}
+
+// Text extents of our fonts may differ from the original's by a pixel or two per label.
+constexpr int kWidthTolerance = 3;
+
+}  // namespace
+
+class WindowLayoutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    look::EnsureFonts();
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void cleanupTestCase() { form_.reset(); }
+
+  void placement_data() {
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("onPage");
+    QTest::addColumn<int>("sizing");
+    for (const Placement& p : kLayout) {
+      QTest::newRow(p.name) << QString::fromLatin1(p.parent) << QRect(PageOrigin(p), p.rect.size())
+                            << static_cast<int>(p.sizing);
+    }
+  }
+
+  void placement() {
+    QFETCH(QString, parent);
+    QFETCH(QRect, onPage);
+    QFETCH(int, sizing);
+    QWidget* widget = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY2(widget != nullptr, "no such component");
+    if (!parent.isEmpty()) {
+      QCOMPARE(widget->parentWidget()->objectName(), parent);
+    }
+    QWidget* page = PageOf(widget);
+    QVERIFY(page != nullptr);
+    const QRect actual(widget->mapTo(page, QPoint(0, 0)), widget->size());
+    const bool exactHeight = IsTahoma(widget->font());
+
+    switch (static_cast<Sizing>(sizing)) {
+      case Sizing::Fixed:
+        QCOMPARE(actual, onPage);
+        break;
+      case Sizing::TextHeight:
+        QCOMPARE(actual.topLeft(), onPage.topLeft());
+        QCOMPARE(actual.width(), onPage.width());
+        if (exactHeight) {
+          QCOMPARE(actual.height(), onPage.height());
+        }
+        break;
+      case Sizing::Text:
+        QCOMPARE(actual.topLeft(), onPage.topLeft());
+        if (exactHeight) {
+          QCOMPARE(actual.height(), onPage.height());
+        }
+        if (actual.width() != onPage.width()) {
+          qInfo("%s: width %d, defined %d", QTest::currentDataTag(), actual.width(),
+                onPage.width());
+        }
+        QVERIFY2(qAbs(actual.width() - onPage.width()) <= kWidthTolerance,
+                 qPrintable(QStringLiteral("width %1").arg(actual.width())));
+        break;
+      case Sizing::Credit: {
+        // Our credit text is our own, so only the anchored edges and the height are fixed.
+        QCOMPARE(actual.right(), onPage.right());
+        QCOMPARE(actual.bottom(), onPage.bottom());
+        if (exactHeight) {
+          QCOMPARE(actual.height(), onPage.height());
+        }
+        const auto* label = qobject_cast<QLabel*>(widget);
+        QCOMPARE(actual.width(), QFontMetrics(label->font()).horizontalAdvance(label->text()));
+        break;
+      }
+    }
+  }
+
+  void windowFrame() {
+    TForm1& form = *form_;
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.size(), QSize(1056, 606));
+    QCOMPARE(form.minimumSize(), QSize(1056, 606));
+    QCOMPARE(form.maximumSize(), QSize(1056, 606));
+    QCOMPARE(form.windowTitle(),
+             QStringLiteral("Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."));
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!form.windowIcon().isNull());
+    QCOMPARE(Find<QTabWidget>(form, "PageControl1")->geometry(), QRect(0, 0, 1056, 606));
+
+    // Centred on the desktop when first shown, give or take the frame around the client area.
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    const QPoint offset = form.geometry().center() - desktop.center();
+    const QSize frame = form.frameGeometry().size() - form.size();
+    QVERIFY2(
+        qAbs(offset.x()) <= frame.width() / 2 + 1 && qAbs(offset.y()) <= frame.height() / 2 + 1,
+        qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
+  }
+
+  void pages() {
+    auto* pages = Find<QTabWidget>(*form_, "PageControl1");
+    QCOMPARE(pages->count(), 2);
+    QCOMPARE(pages->tabPosition(), QTabWidget::North);
+    QCOMPARE(pages->widget(0)->objectName(), QStringLiteral("TabSheet1"));
+    QCOMPARE(pages->tabText(0), QStringLiteral("Демонстрация"));
+    QCOMPARE(pages->widget(1)->objectName(), QStringLiteral("TabSheet2"));
+    QCOMPARE(pages->tabText(1), QStringLiteral("Скопировать текст программы"));
+    // The tab strip fits above the pages.
+    QVERIFY(pages->tabBar()->geometry().bottom() <
+            pages->widget(0)->mapTo(pages, QPoint()).y() + 2);
+    QVERIFY(pages->widget(0)->mapTo(pages, QPoint()).x() >= 0);
+    const QRect inside = QRect(pages->widget(0)->mapTo(pages, QPoint()), QSize(1048, 578));
+    QVERIFY(pages->rect().contains(inside));
+  }
+
+  void captions_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Label4") << QStringLiteral(
+        "Задание: определить чему окажутся равны элементы этого массива.");
+    QTest::newRow("Label3") << QStringLiteral("Память:");
+    QTest::newRow("Label2") << QStringLiteral("Массив \u0410:");
+    QTest::newRow("Label1") << QStringLiteral("\u0049:");
+    QTest::newRow("Label8") << QStringLiteral("Экран:");
+    QTest::newRow("Label9") << QStringLiteral("array-loops 1.0.0.0");
+    const char* indexLabels[] = {"Label5",  "Label18", "Label10", "Label11", "Label12", "Label13",
+                                 "Label14", "Label15", "Label16", "Label17", "Label6"};
+    for (int k = 0; k <= 10; ++k) {
+      QTest::newRow(indexLabels[k]) << QString::number(k);
+    }
+    QTest::newRow("bbStart") << QStringLiteral("Start");
+    QTest::newRow("bbNext") << QStringLiteral("Next");
+    QTest::newRow("bbStop") << QStringLiteral("Stop");
+    QTest::newRow("bbAuto") << QStringLiteral("Auto");
+    QTest::newRow("bbPauseAuto") << QStringLiteral("Pause");
+  }
+  void captions() {
+    QFETCH(QString, text);
+    QObject* widget = form_->findChild<QObject*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->property("text").toString(), text);
+  }
+
+  // Only the Cyrillic letters of "Массив А:" and the Latin I of "I:" look alike elsewhere.
+  void captionLettersAreOfTheirAlphabet() {
+    const QString array = Find<QLabel>(*form_, "Label2")->text();
+    for (QChar c : array) {
+      if (c.isLetter()) {
+        QCOMPARE(c.script(), QChar::Script_Cyrillic);
+      }
+    }
+    QCOMPARE(Find<QLabel>(*form_, "Label1")->text().at(0), QChar(u'I'));
+  }
+
+  void fonts_data() {
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("monospaced");
+    QTest::newRow("Form1") << 11 << false << false;
+    QTest::newRow("Label4") << 11 << false << false;
+    QTest::newRow("Label9") << 11 << false << false;
+    QTest::newRow("bbStart") << 11 << false << false;
+    QTest::newRow("bbPauseAuto") << 11 << false << false;
+    QTest::newRow("Label3") << 19 << false << false;
+    QTest::newRow("Label8") << 19 << false << false;
+    QTest::newRow("Label2") << 24 << true << false;
+    QTest::newRow("Label1") << 24 << true << false;
+    QTest::newRow("Label5") << 19 << true << false;
+    QTest::newRow("Label6") << 19 << true << false;
+    QTest::newRow("z_i") << 40 << true << false;
+    QTest::newRow("za0") << 40 << true << false;
+    QTest::newRow("za10") << 40 << true << false;
+    QTest::newRow("mOut") << 27 << true << true;
+    QTest::newRow("Memo1") << 24 << false << false;
+  }
+  void fonts() {
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(bool, monospaced);
+    auto* widget = form_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    if (widget == nullptr && form_->objectName() == QLatin1String(QTest::currentDataTag())) {
+      widget = form_.get();
+    }
+    QVERIFY(widget != nullptr);
+    const QFont font = widget->font();
+    QCOMPARE(font.pixelSize(), pixels);
+    QCOMPARE(font.bold(), bold);
+    if (monospaced) {
+      QVERIFY(QFontInfo(font).fixedPitch());
+    } else if (QFontInfo(look::Tahoma(pixels, bold)).family() == QLatin1String("Tahoma")) {
+      QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
+    }
+  }
+
+  // Captions defined as inert take no mouse input yet keep their own colours, not grey.
+  void inertCaptions_data() {
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("Label3") << look::clSilver;
+    QTest::newRow("Label8") << look::clSilver;
+    QTest::newRow("Label2") << look::clWindowText();
+    QTest::newRow("Label1") << look::clWindowText();
+    for (const char* name : {"Label5", "Label18", "Label10", "Label11", "Label12", "Label13",
+                             "Label14", "Label15", "Label16", "Label17", "Label6"}) {
+      QTest::newRow(name) << look::clWindowText();
+    }
+  }
+  void inertCaptions() {
+    QFETCH(QColor, color);
+    auto* label = form_->findChild<QLabel*>(QString::fromLatin1(QTest::currentDataTag()));
+    if (label == nullptr) {
+      QFAIL("no such label");
+    }
+    QVERIFY(label->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(label->isEnabled());
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      QCOMPARE(label->palette().color(group, QPalette::WindowText), color);
+    }
+  }
+
+  // What the panels paint: the white code area, the raised bevels, the window's own colour.
+  void panelLook_data() {
+    QTest::addColumn<bool>("bevel");
+    QTest::addColumn<QColor>("fill");
+    const QColor face = QApplication::palette().color(QPalette::Window);
+    QTest::newRow("Panel7") << true << face;
+    QTest::newRow("Panel8") << true << face;
+    QTest::newRow("Panel6") << true << face;
+    QTest::newRow("Panel2") << true << face;
+    QTest::newRow("NPanel") << false << look::clWhite;
+    QTest::newRow("Panel1") << false << look::clWhite;
+    QTest::newRow("CodePanel") << false << look::clWhite;
+    QTest::newRow("Panel5") << false << face;
+  }
+  void panelLook() {
+    QFETCH(bool, bevel);
+    QFETCH(QColor, fill);
+    auto* panel = form_->findChild<QFrame*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(panel != nullptr);
+    if (bevel) {
+      QCOMPARE(panel->frameShape(), QFrame::Panel);
+      QCOMPARE(panel->frameShadow(), QFrame::Raised);
+      QCOMPARE(panel->lineWidth(), 1);
+      QCOMPARE(panel->contentsRect(), panel->rect().adjusted(1, 1, -1, -1));
+    } else {
+      QCOMPARE(panel->frameShape(), QFrame::NoFrame);
+    }
+    QCOMPARE(panel->palette().color(QPalette::Window), fill);
+    // A corner pixel inside the bevel shows the fill where no child covers it.
+    const QImage image = panel->grab().toImage();
+    const QPoint inside = QPoint(bevel ? 1 : 0, bevel ? 1 : 0) + QPoint(0, image.height() - 3);
+    if (panel->childAt(inside) == nullptr) {
+      QCOMPARE(image.pixelColor(inside), fill);
+    }
+  }
+
+  void screenBox() {
+    auto* mOut = Find<QPlainTextEdit>(*form_, "mOut");
+    QVERIFY(mOut->isReadOnly());
+    QCOMPARE(mOut->palette().color(QPalette::Base), look::clCream);
+    QCOMPARE(mOut->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(mOut->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(mOut->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    // 33 characters in a row fit without wrapping.
+    const int row = QFontMetrics(mOut->font()).horizontalAdvance(QString(33, u'9'));
+    QVERIFY(row <= mOut->viewport()->width());
+  }
+
+  void programTextBox() {
+    auto* memo = Find<QPlainTextEdit>(*form_, "Memo1");
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->textInteractionFlags(),
+             Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    const QStringList lines = memo->toPlainText().split(u'\n');
+    const QStringList expected = {"program ege2011;",
+                                  "var ",
+                                  "  i: integer;",
+                                  "  A: array[0..10] of integer;",
+                                  "begin",
+                                  "  for i := 0 to 10 do",
+                                  "    A[i] := i - 1;",
+                                  "  for i := 0 to 10 do",
+                                  "    write(A[i]:3);",
+                                  "  writeln; \t",
+                                  "  for i := 10 downto 1 do",
+                                  "    A[i-1] := A[i];",
+                                  "  for i := 0 to 10 do",
+                                  "    write(A[i]:3);",
+                                  "end."};
+    QCOMPARE(lines, expected);
+  }
+
+  // Typing into either text box changes nothing.
+  void textBoxesRejectTyping_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("Memo1") << 1;
+    QTest::newRow("mOut") << 0;
+  }
+  void textBoxesRejectTyping() {
+    QFETCH(int, page);
+    auto* pages = Find<QTabWidget>(*form_, "PageControl1");
+    pages->setCurrentIndex(page);
+    auto* box = form_->findChild<QPlainTextEdit*>(QString::fromLatin1(QTest::currentDataTag()));
+    const QString before = box->toPlainText();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("xyz"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->toPlainText(), before);
+    pages->setCurrentIndex(0);
+  }
+
+  void programTextCanBeCopied() {
+    auto* memo = Find<QPlainTextEdit>(*form_, "Memo1");
+    memo->selectAll();
+    QCOMPARE(memo->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'),
+             memo->toPlainText());
+  }
+
+  void buttonPictures_data() {
+    QTest::addColumn<int>("unused");
+    for (const char* name : {"bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto"}) {
+      QTest::newRow(name) << 0;
+    }
+  }
+  void buttonPictures() {
+    auto* button = form_->findChild<QPushButton*>(QString::fromLatin1(QTest::currentDataTag()));
+    if (button == nullptr) {
+      QFAIL("no such button");
+    }
+    QVERIFY(!button->icon().isNull());
+    QCOMPARE(button->iconSize(), QSize(24, 24));
+    QVERIFY(!button->isFlat());
+  }
+
+  // Tab moves through the buttons from left to right.
+  void tabOrderFollowsTheButtonBar() {
+    const QStringList order = {"bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto"};
+    QStringList seen;
+    QWidget* w = Find<QWidget>(*form_, "bbStart");
+    for (int guard = 0; guard < 200 && seen.size() < order.size(); ++guard) {
+      if (order.contains(w->objectName()) && !seen.contains(w->objectName())) {
+        seen.append(w->objectName());
+      }
+      w = w->nextInFocusChain();
+    }
+    QCOMPARE(seen, order);
+  }
+
+  // Later cells lie above earlier ones where they overlap; labels lie under every cell.
+  void stacking_data() {
+    QTest::addColumn<QString>("below");
+    QTest::addColumn<QString>("above");
+    for (int k = 0; k < 10; ++k) {
+      const QString left = QStringLiteral("za%1").arg(k);
+      const QString right = QStringLiteral("za%1").arg(k + 1);
+      QTest::addRow("%s under %s", qPrintable(left), qPrintable(right)) << left << right;
+    }
+    const char* indexLabels[] = {"Label5",  "Label18", "Label10", "Label11", "Label12", "Label13",
+                                 "Label14", "Label15", "Label16", "Label17", "Label6"};
+    for (int k = 0; k <= 10; ++k) {
+      QTest::addRow("%s under za%d", indexLabels[k], k)
+          << QString::fromLatin1(indexLabels[k]) << QStringLiteral("za%1").arg(k);
+    }
+    QTest::newRow("Label1 under z_i") << "Label1"
+                                      << "z_i";
+    QTest::newRow("Label2 under za0") << "Label2"
+                                      << "za0";
+  }
+  void stacking() {
+    QFETCH(QString, below);
+    QFETCH(QString, above);
+    QWidget* lower = form_->findChild<QWidget*>(below);
+    QWidget* upper = form_->findChild<QWidget*>(above);
+    QCOMPARE(lower->parentWidget(), upper->parentWidget());
+    const QObjectList& order = upper->parentWidget()->children();
+    QVERIFY(order.indexOf(lower) < order.indexOf(upper));
+  }
+
+  // Where a cell covers its left neighbour, the visible border is its own.
+  void overlapShowsTheLaterCell() {
+    auto* za0 = ArrayCell(*form_, 0);
+    auto* za1 = ArrayCell(*form_, 1);
+    const QPoint overlap = za1->geometry().topLeft() + QPoint(1, za1->height() / 2);
+    QVERIFY(za0->geometry().contains(overlap));
+    QCOMPARE(za1->parentWidget()->childAt(overlap), za1);
+  }
+
+ private:
+  std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(WindowLayoutTest)
+#include "window_layout_test.moc"

@@ -1,0 +1,239 @@
+#include "tform1.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <array>
+
+#include "cell_panel.h"
+#include "code_listing.h"
+#include "look.h"
+#include "memory_cells.h"
+#include "output_screen.h"
+#include "page_style.h"
+#include "pictures.h"
+#include "ui_form1.h"
+
+namespace {
+
+// Where the pages sit inside the tab widget: 1048 x 578 below the tab strip, with the
+// pane's margin of 4 pixels around them.
+constexpr QRect kPageRect{4, 24, 1048, 578};
+constexpr int kPaneBorder = 4;
+
+constexpr int kWindowFontPixels = 11;
+
+// The Designer file can only store point sizes; these are the character heights in pixels
+// that every font of the window must have.
+enum class Face { Tahoma, CourierNew };
+struct FontOf {
+  const char* widget;
+  int pixels;
+  bool bold;
+  Face face = Face::Tahoma;
+};
+constexpr std::array kFonts = {
+    FontOf{"Label3", 19, false}, FontOf{"Label8", 19, false},
+    FontOf{"Label2", 24, true},  FontOf{"Label1", 24, true},
+    FontOf{"Label5", 19, true},  FontOf{"Label18", 19, true},
+    FontOf{"Label10", 19, true}, FontOf{"Label11", 19, true},
+    FontOf{"Label12", 19, true}, FontOf{"Label13", 19, true},
+    FontOf{"Label14", 19, true}, FontOf{"Label15", 19, true},
+    FontOf{"Label16", 19, true}, FontOf{"Label17", 19, true},
+    FontOf{"Label6", 19, true},  FontOf{"z_i", 40, true},
+    FontOf{"za0", 40, true},     FontOf{"za1", 40, true},
+    FontOf{"za2", 40, true},     FontOf{"za3", 40, true},
+    FontOf{"za4", 40, true},     FontOf{"za5", 40, true},
+    FontOf{"za6", 40, true},     FontOf{"za7", 40, true},
+    FontOf{"za8", 40, true},     FontOf{"za9", 40, true},
+    FontOf{"za10", 40, true},    FontOf{"mOut", 27, true, Face::CourierNew},
+    FontOf{"Memo1", 24, false},
+};
+
+// Labels whose size is the extent of their text.
+constexpr std::array kAutoSized = {"Label2",  "Label1",  "Label5",  "Label18", "Label10",
+                                   "Label11", "Label12", "Label13", "Label14", "Label15",
+                                   "Label16", "Label17", "Label6"};
+// Labels stretched across their parent: only the height follows the font.
+constexpr std::array kAutoHeight = {"Label3", "Label8"};
+
+// The credit stands this far from the right and bottom edges of the button bar.
+constexpr int kCreditRight = 3;
+constexpr int kCreditBottom = 4;
+const QString kCredit = QStringLiteral("array-loops " ARRAY_LOOPS_VERSION);
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::Form1>()),
+      Timer1_(this) {
+  ui->setupUi(this);
+  Timer1_.setObjectName(QStringLiteral("Timer1"));
+  setFixedSize(kClientWidth, kClientHeight);
+  setWindowIcon(AppIcon());
+
+  // The style belongs to the tab widget, which outlives every use of it.
+  auto* pages = new PageStyle(kPageRect, kPaneBorder);
+  pages->setParent(ui->PageControl1);
+  ui->PageControl1->setStyle(pages);
+  ui->PageControl1->tabBar()->setStyle(pages);
+  // A page in the back gets its size only when first brought forward; give it now.
+  for (int k = 0; k < ui->PageControl1->count(); ++k) {
+    ui->PageControl1->widget(k)->resize(kPageRect.size());
+  }
+
+  ApplyFonts();
+  ApplyLook();
+  SizeLabels();
+
+  listing_ = std::make_unique<CodeListing>(ui->Memo1, ui->CodePanel, ui->NPanel);
+  cells_ = std::make_unique<MemoryCells>(this, ui->z_i);
+  screen_ = std::make_unique<OutputScreen>(ui->mOut);
+  core_ = std::make_unique<demo::Demonstration>(*listing_, *cells_, *screen_, *this, Timer1_);
+
+  connect(ui->bbStart, &QPushButton::clicked, this, &TForm1::bbStartClick);
+  connect(ui->bbNext, &QPushButton::clicked, this, &TForm1::bbNextClick);
+  connect(ui->bbStop, &QPushButton::clicked, this, &TForm1::bbStopClick);
+  connect(ui->bbAuto, &QPushButton::clicked, this, &TForm1::bbAutoClick);
+  connect(ui->bbPauseAuto, &QPushButton::clicked, this, &TForm1::bbPauseAutoClick);
+  connect(&Timer1_, &QtStepTimer::Tick, this, &TForm1::Timer1Timer);
+
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  Timer1_.SetEnabled(false);
+}
+
+void TForm1::FormCreate() {
+  listing_->BuildListing();
+  cells_->BindArrayCells();
+  core_->Prepare();
+}
+
+void TForm1::ApplyFonts() {
+  setFont(look::Tahoma(kWindowFontPixels, false));
+  for (const FontOf& f : kFonts) {
+    auto* widget = findChild<QWidget*>(QLatin1String(f.widget));
+    Q_ASSERT(widget != nullptr);
+    widget->setFont(f.face == Face::CourierNew ? look::CourierNew(f.pixels, f.bold)
+                                               : look::Tahoma(f.pixels, f.bold));
+  }
+}
+
+void TForm1::ApplyLook() {
+  // Captions marked inert only show text: enabled, so they keep their own colours instead
+  // of the greyed look, but the mouse goes through them.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (label->property("inert").toBool()) {
+      label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+  }
+  for (CellPanel* cell : findChildren<CellPanel*>()) {
+    cell->setColor(look::clInfoBk());
+  }
+  const std::array<std::pair<QPushButton*, demo::Button>, 5> buttons = {{
+      {ui->bbStart, demo::Button::Start},
+      {ui->bbNext, demo::Button::Next},
+      {ui->bbStop, demo::Button::Stop},
+      {ui->bbAuto, demo::Button::Auto},
+      {ui->bbPauseAuto, demo::Button::PauseAuto},
+  }};
+  for (const auto& [button, which] : buttons) {
+    button->setIcon(ButtonPicture(which));
+  }
+  ui->Label9->setText(kCredit);
+}
+
+void TForm1::SizeLabels() {
+  for (const char* name : kAutoSized) {
+    auto* label = findChild<QLabel*>(QLatin1String(name));
+    const QFontMetrics metrics(label->font());
+    label->resize(metrics.horizontalAdvance(label->text()), look::LineHeight(label->font()));
+  }
+  for (const char* name : kAutoHeight) {
+    auto* label = findChild<QLabel*>(QLatin1String(name));
+    label->resize(label->width(), look::LineHeight(label->font()));
+  }
+  // The credit is anchored to the bottom right corner of the button bar.
+  QLabel* credit = ui->Label9;
+  const int width = QFontMetrics(credit->font()).horizontalAdvance(credit->text());
+  const int height = look::LineHeight(credit->font());
+  credit->setGeometry(ui->Panel6->width() - kCreditRight - width,
+                      ui->Panel6->height() - kCreditBottom - height, width, height);
+}
+
+void TForm1::CenterOnDesktop() {
+  const QScreen* desktop = QGuiApplication::primaryScreen();
+  if (desktop == nullptr) {
+    return;
+  }
+  const QRect area = desktop->geometry();
+  const QSize outer = frameGeometry().size();
+  move(area.x() + (area.width() - outer.width()) / 2,
+       area.y() + (area.height() - outer.height()) / 2);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  if (!centred_ && !event->spontaneous()) {
+    centred_ = true;
+    CenterOnDesktop();
+  }
+  QWidget::showEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // A countdown left running would step a window nobody sees any more.
+  Timer1_.SetEnabled(false);
+  QWidget::closeEvent(event);
+}
+
+QPushButton* TForm1::ButtonOf(demo::Button button) const {
+  switch (button) {
+    case demo::Button::Start:
+      return ui->bbStart;
+    case demo::Button::Next:
+      return ui->bbNext;
+    case demo::Button::Stop:
+      return ui->bbStop;
+    case demo::Button::Auto:
+      return ui->bbAuto;
+    case demo::Button::PauseAuto:
+      return ui->bbPauseAuto;
+  }
+  return nullptr;
+}
+
+void TForm1::SetButtonEnabled(demo::Button button, bool enabled) {
+  if (QPushButton* target = ButtonOf(button)) {
+    target->setEnabled(enabled);
+  }
+}
+
+void TForm1::bbStartClick() {
+  core_->bbStartClick();
+}
+void TForm1::bbNextClick() {
+  core_->bbNextClick();
+}
+void TForm1::bbStopClick() {
+  core_->bbStopClick();
+}
+void TForm1::bbAutoClick() {
+  core_->bbAutoClick();
+}
+void TForm1::bbPauseAutoClick() {
+  core_->bbPauseAutoClick();
+}
+void TForm1::Timer1Timer() {
+  core_->Timer1Timer();
+}

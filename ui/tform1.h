@@ -1,0 +1,70 @@
+#pragma once
+
+// TForm1 is the program's one window. The Designer file builds every widget of it. Three
+// views wrap those widgets: CodeListing the listing panels, MemoryCells the twelve cells,
+// OutputScreen the screen mOut. demo::Demonstration owns the trace state and the step
+// machine; it tells the views what each step changed, sets the buttons through this class
+// (the ButtonBar) and arms or disarms the step timer. Clicks on the five buttons and the
+// timer's ticks arrive at the slots below, which pass them to the core unchanged, so the
+// window itself makes no decision about a run.
+
+#include <QWidget>
+#include <memory>
+
+#include "demonstration.h"
+#include "interfaces.h"
+#include "step_timer.h"
+
+class CodeListing;
+class MemoryCells;
+class OutputScreen;
+class QPushButton;
+
+namespace Ui {
+class Form1;
+}
+
+class TForm1 : public QWidget, public demo::ButtonBar {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 1056;
+  static constexpr int kClientHeight = 606;
+
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  void SetButtonEnabled(demo::Button button, bool enabled) override;
+
+  // The run as the core sees it, and the timer that drives automatic stepping.
+  const demo::Demonstration& Core() const { return *core_; }
+  QtStepTimer& Timer1() { return Timer1_; }
+
+ public slots:
+  void bbStartClick();
+  void bbNextClick();
+  void bbStopClick();
+  void bbAutoClick();
+  void bbPauseAutoClick();
+  void Timer1Timer();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormCreate();
+  void ApplyLook();
+  void ApplyFonts();
+  void SizeLabels();
+  void CenterOnDesktop();
+  QPushButton* ButtonOf(demo::Button button) const;
+
+  std::unique_ptr<Ui::Form1> ui;
+  QtStepTimer Timer1_;
+  std::unique_ptr<CodeListing> listing_;
+  std::unique_ptr<MemoryCells> cells_;
+  std::unique_ptr<OutputScreen> screen_;
+  std::unique_ptr<demo::Demonstration> core_;
+  bool centred_ = false;
+};
