@@ -136,7 +136,7 @@ struct Rig {
 
   // The same within the run under way.
   bool StepUntil(std::int32_t code, std::int32_t i = kNoI) {
-    for (int steps = 0; steps < 100; ++steps) {
+    for (int steps = 0; steps < kStepLimit; ++steps) {
       if (demo.trace.NextStep == code && (i == kNoI || demo.trace.x_i == i)) {
         return true;
       }
@@ -147,10 +147,13 @@ struct Rig {
     return false;
   }
 
+  // A run is 92 steps; a core that stalls must fail a test, not hang it.
+  static constexpr int kStepLimit = 200;
+
   // Plays a whole run through from the press that begins it.
   void CompleteRun(bool automatic) {
     Do(automatic ? Event::Auto : Event::Start);
-    while (Step()) {
+    for (int steps = 0; steps < kStepLimit && Step(); ++steps) {
     }
   }
 

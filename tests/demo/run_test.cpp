@@ -36,7 +36,7 @@ std::vector<StepRecord> ManualRun(Rig& rig) {
   rig.log.Clear();
   EXPECT_TRUE(rig.Do(Event::Start));
   steps.push_back({0, rig.log.Take()});
-  for (;;) {
+  while (steps.size() < static_cast<std::size_t>(Rig::kStepLimit)) {
     const std::int32_t code = rig.demo.trace.NextStep;
     if (!rig.Do(Event::Next)) {
       break;
@@ -52,7 +52,7 @@ std::vector<StepRecord> AutomaticRun(Rig& rig) {
   rig.log.Clear();
   EXPECT_TRUE(rig.Do(Event::Auto));
   steps.push_back({0, rig.log.Take()});
-  for (;;) {
+  while (steps.size() < static_cast<std::size_t>(Rig::kStepLimit)) {
     const std::int32_t code = rig.demo.trace.NextStep;
     if (!rig.Do(Event::Tick)) {
       break;
@@ -182,7 +182,7 @@ TEST(CompleteRunTest, AutomaticallyTakesStepZeroAtOnceAnd91Ticks) {
   EXPECT_EQ(rig.timer.due(), FakeTimer::kInterval);
 
   Ops lastTick;
-  while (rig.Do(Event::Tick)) {
+  for (int k = 0; k < Rig::kStepLimit && rig.Do(Event::Tick); ++k) {
     lastTick = rig.log.Take();
   }
 
