@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QtGlobal>
+
+#include "interfaces.h"
+
+// Draws the button pictures and the program icon. Only make-pictures and the tests use this;
+// the program itself loads the PNGs that make-pictures wrote into the repository.
+namespace drawing {
+
+// The side of a button picture at 100 %; the 200 % version is drawn at twice this.
+inline constexpr int kButtonSide = 24;
+
+// The background of the button pictures, keyed out when the program loads them.
+inline constexpr QRgb kKeyColour = 0xFFFF00FF;
+
+// A 24-bit picture (QImage::Format_RGB32) of kButtonSide * scale pixels on the key colour.
+QImage DrawButton(demo::Button button, int scale);
+
+// The program icon, side x side pixels, 32 bits with transparency (QImage::Format_ARGB32).
+QImage DrawIcon(int side);
+
+}  // namespace drawing
