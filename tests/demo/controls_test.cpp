@@ -71,6 +71,8 @@ const std::vector<HandlerRow>& HandlerTable() {
        [](Rig& r) { r.demo.bbStopClick(); }, StopActionOps()},
       {"step170_by_Next", true, [](Rig& r) { r.RunUntil(false, 170); },
        [](Rig& r) { r.demo.bbNextClick(); }, StopActionOps()},
+      {"step170_by_tick", true, [](Rig& r) { r.RunUntil(true, 170); },
+       [](Rig& r) { r.demo.Timer1Timer(); }, Concat({"Timer(false)"}, StopActionOps())},
   };
   return rows;
 }
