@@ -10,7 +10,9 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include "cell_panel.h"
 #include "code_listing.h"
@@ -63,6 +65,8 @@ constexpr std::array kAutoSized = {"Label2",  "Label1",  "Label5",  "Label18", "
                                    "Label16", "Label17", "Label6"};
 // Labels stretched across their parent: only the height follows the font.
 constexpr std::array kAutoHeight = {"Label3", "Label8"};
+// Labels whose size is defined; their text still stands on the original's baseline.
+constexpr std::array kFixedSize = {"Label4"};
 
 // The credit stands this far from the right and bottom edges of the button bar.
 constexpr int kCreditRight = 3;
@@ -154,7 +158,24 @@ void TForm1::ApplyLook() {
   ui->Label9->setText(kCredit);
 }
 
+namespace {
+// Qt puts the baseline one ascent below the top of the label, and its ascent of Tahoma is
+// smaller than the Windows one the layout was made with; the difference goes on top.
+void PlaceBaseline(QLabel* label) {
+  const int lower = look::LineAscent(label->font()) - QFontMetrics(label->font()).ascent();
+  label->setContentsMargins(0, std::max(lower, 0), 0, 0);
+}
+}  // namespace
+
 void TForm1::SizeLabels() {
+  for (const auto& names :
+       {std::span<const char* const>(kAutoSized), std::span<const char* const>(kAutoHeight),
+        std::span<const char* const>(kFixedSize)}) {
+    for (const char* name : names) {
+      PlaceBaseline(findChild<QLabel*>(QLatin1String(name)));
+    }
+  }
+  PlaceBaseline(ui->Label9);
   for (const char* name : kAutoSized) {
     auto* label = findChild<QLabel*>(QLatin1String(name));
     const QFontMetrics metrics(label->font());

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "program_text.h"
 #include "window_reader.h"
 
 using namespace window_reader;
@@ -408,6 +409,12 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(lines, expected);
   }
 
+  // The listing's own copy of the program and the text box hold the same lines.
+  void programTextIsTheSampleProgram() {
+    QCOMPARE(Find<QPlainTextEdit>(*form_, "Memo1")->toPlainText().split(u'\n'),
+             SampleProgramLines());
+  }
+
   // Typing into either text box changes nothing.
   void textBoxesRejectTyping_data() {
     QTest::addColumn<int>("page");
@@ -493,6 +500,38 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(lower->parentWidget(), upper->parentWidget());
     const QObjectList& order = upper->parentWidget()->children();
     QVERIFY(order.indexOf(lower) < order.indexOf(upper));
+  }
+
+  // Text stands on the baseline of the original layout, one Windows ascent below the top
+  // of its label; these captions have no descenders, so their lowest ink marks it.
+  void textStandsOnTheBaseline_data() {
+    QTest::addColumn<int>("unused");
+    for (const char* name :
+         {"Label2", "Label1", "Label5", "Label18", "Label10", "Label11", "Label12", "Label13",
+          "Label14", "Label15", "Label16", "Label17", "Label6"}) {
+      QTest::newRow(name) << 0;
+    }
+  }
+  void textStandsOnTheBaseline() {
+    auto* label = form_->findChild<QLabel*>(QString::fromLatin1(QTest::currentDataTag()));
+    if (label == nullptr) {
+      QFAIL("no such label");
+    }
+    const QImage image = label->parentWidget()->grab(label->geometry()).toImage();
+    int lowest = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() < 100 && c.green() < 100 && c.blue() < 100) {
+          lowest = y;
+        }
+      }
+    }
+    QVERIFY2(lowest >= 0, "no text drawn");
+    const int baseline = look::LineAscent(label->font());
+    QVERIFY2(qAbs(lowest + 1 - baseline) <= 1,
+             qPrintable(
+                 QStringLiteral("text ends at %1, baseline at %2").arg(lowest + 1).arg(baseline)));
   }
 
   // Where a cell covers its left neighbour, the visible border is its own.
