@@ -29,13 +29,14 @@ case "$mode" in
   test)
     scripts/install-deps.sh
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    ctest --test-dir build --output-on-failure -j "$jobs"
+    ctest --test-dir build --output-on-failure --no-tests=error --timeout 900 -j "$jobs"
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DARRAY_LOOPS_SANITIZE=ON \
       -DARRAY_LOOPS_BUILD_BENCH=OFF
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1" \
       LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
       UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-      ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE no-sanitizer
+      ctest --test-dir build-asan --output-on-failure --no-tests=error --timeout 900 -j "$jobs" \
+      -LE no-sanitizer
     ;;
   *)
     echo "usage: $0 run|test" >&2
