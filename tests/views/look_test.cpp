@@ -1,0 +1,166 @@
+// Colours and faces: the fixed colours as the program's colour values, the system colours
+// from the palette, Tahoma and its line metrics, and the monospaced screen face.
+
+#include "look.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPalette>
+#include <QtTest>
+
+namespace {
+
+// Colour values are written low byte red, then green, then blue: $00BBGGRR.
+QColor FromBgr(quint32 bgr) {
+  return QColor(static_cast<int>(bgr & 0xFFU), static_cast<int>((bgr >> 8U) & 0xFFU),
+                static_cast<int>((bgr >> 16U) & 0xFFU));
+}
+
+bool HaveTahoma() {
+  return QFontInfo(look::Tahoma(24, true)).family() == QLatin1String("Tahoma");
+}
+
+}  // namespace
+
+class LookTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { look::EnsureFonts(); }
+
+  void fixedColours_data() {
+    QTest::addColumn<QColor>("actual");
+    QTest::addColumn<quint32>("bgr");
+    QTest::newRow("clWhite") << look::clWhite << 0x00FFFFFFU;
+    QTest::newRow("clYellow") << look::clYellow << 0x0000FFFFU;
+    QTest::newRow("clBlue") << look::clBlue << 0x00FF0000U;
+    QTest::newRow("clBlack") << look::clBlack << 0x00000000U;
+    QTest::newRow("line numbers") << look::LineNumberColor << 0x00E9E9E9U;
+    QTest::newRow("ReadColor") << look::ReadColor << 0x0080C2FFU;
+    QTest::newRow("clMaroon") << look::clMaroon << 0x00000080U;
+    QTest::newRow("clCream") << look::clCream << 0x00F0FBFFU;
+    QTest::newRow("clSilver") << look::clSilver << 0x00C0C0C0U;
+  }
+  void fixedColours() {
+    QFETCH(QColor, actual);
+    QFETCH(quint32, bgr);
+    QCOMPARE(actual, FromBgr(bgr));
+  }
+
+  void systemColoursFollowThePalette() {
+    const QPalette saved = QGuiApplication::palette();
+    QCOMPARE(look::clInfoBk(), saved.color(QPalette::ToolTipBase));
+    QCOMPARE(look::clBtnFace(), saved.color(QPalette::Button));
+    QCOMPARE(look::clWindowText(), saved.color(QPalette::WindowText));
+
+    QPalette changed = saved;
+    changed.setColor(QPalette::ToolTipBase, QColor(1, 2, 3));
+    changed.setColor(QPalette::Button, QColor(4, 5, 6));
+    changed.setColor(QPalette::WindowText, QColor(7, 8, 9));
+    QApplication::setPalette(changed);
+    const QColor infoBk = look::clInfoBk();
+    const QColor btnFace = look::clBtnFace();
+    const QColor windowText = look::clWindowText();
+    QApplication::setPalette(saved);
+    QCOMPARE(infoBk, QColor(1, 2, 3));
+    QCOMPARE(btnFace, QColor(4, 5, 6));
+    QCOMPARE(windowText, QColor(7, 8, 9));
+  }
+
+  void tahomaIsRegisteredFromWine() {
+    if (!QFile::exists(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"))) {
+      QSKIP("fonts-wine is not installed");
+    }
+    look::EnsureFonts();  // a second call must not register the files twice
+    QVERIFY(QFontDatabase::families().contains(QStringLiteral("Tahoma")));
+    const QStringList styles = QFontDatabase::styles(QStringLiteral("Tahoma"));
+    QVERIFY2(styles.contains(QStringLiteral("Bold")), qPrintable(styles.join(u',')));
+    QCOMPARE(QFontDatabase::families().count(QStringLiteral("Tahoma")), 1);
+  }
+
+  void faces_data() {
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("window font -11") << 11 << false;
+    QTest::newRow("captions -19") << 19 << false;
+    QTest::newRow("listing 18 pt bold") << 24 << true;
+    QTest::newRow("cells -40 bold") << 40 << true;
+  }
+  void faces() {
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    const QFont font = look::Tahoma(pixels, bold);
+    const QFontInfo info(font);
+    QCOMPARE(font.pixelSize(), pixels);
+    QCOMPARE(info.pixelSize(), pixels);
+    QCOMPARE(info.bold(), bold);
+    QVERIFY2(!info.fixedPitch(), qPrintable(info.family()));
+    // Whatever stands in for Tahoma must write the Russian captions.
+    QVERIFY(QFontMetrics(font).inFontUcs4(U'Ж'));
+  }
+
+  void tahomaLineMetrics_data() {
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("ascent");
+    QTest::newRow("11 px regular") << 11 << false << 13 << 11;
+    QTest::newRow("19 px regular") << 19 << false << 23 << 19;
+    QTest::newRow("24 px regular") << 24 << false << 29 << 24;
+    QTest::newRow("24 px bold") << 24 << true << 29 << 24;
+    QTest::newRow("40 px bold") << 40 << true << 48 << 40;
+  }
+  void tahomaLineMetrics() {
+    if (!HaveTahoma()) {
+      QSKIP("no Tahoma on this system");
+    }
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(int, height);
+    QFETCH(int, ascent);
+    const QFont font = look::Tahoma(pixels, bold);
+    QCOMPARE(look::LineHeight(font), height);
+    QCOMPARE(look::LineAscent(font), ascent);
+  }
+
+  void otherFacesUseTheirOwnMetrics_data() {
+    QTest::addColumn<QString>("family");
+    QTest::newRow("DejaVu Sans") << QStringLiteral("DejaVu Sans");
+    QTest::newRow("Liberation Mono") << QStringLiteral("Liberation Mono");
+  }
+  void otherFacesUseTheirOwnMetrics() {
+    QFETCH(QString, family);
+    QFont font(family);
+    font.setPixelSize(24);
+    font.setBold(true);
+    if (QFontInfo(font).family() != family) {
+      QSKIP("face not installed");
+    }
+    const QFontMetrics metrics(font);
+    QCOMPARE(look::LineHeight(font), metrics.height());
+    QCOMPARE(look::LineAscent(font), metrics.ascent());
+  }
+
+  void screenFace() {
+    const QFont font = look::CourierNew(27, true);
+    const QFontInfo info(font);
+    QCOMPARE(info.pixelSize(), 27);
+    QVERIFY(info.bold());
+    QVERIFY2(info.fixedPitch(), qPrintable(info.family()));
+    const QFontMetrics metrics(font);
+    for (const char32_t c : U"Программа закончена...") {
+      if (c != 0) {
+        QVERIFY2(metrics.inFontUcs4(c), qPrintable(info.family()));
+      }
+    }
+    // Every value takes three columns, so the two output rows line up.
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral(" -1")),
+             metrics.horizontalAdvance(QStringLiteral("  9")));
+  }
+};
+
+QTEST_MAIN(LookTest)
+#include "look_test.moc"

@@ -1,0 +1,116 @@
+#include "code_listing.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QWidget>
+#include <algorithm>
+
+#include "look.h"
+
+namespace {
+
+constexpr int kCodePixels = 24;  // 18 pt at 96 dpi
+
+// Keeps the rows of a panel as wide as the panel, as top-aligned rows are.
+class FullWidthRows : public QObject {
+ public:
+  explicit FullWidthRows(QWidget* panel) : QObject(panel), panel_(panel) {
+    panel->installEventFilter(this);
+  }
+
+  void Add(QLabel* row) { rows_.append(row); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == panel_ && event->type() == QEvent::Resize) {
+      for (QLabel* row : std::as_const(rows_)) {
+        row->resize(panel_->width(), row->height());
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* panel_;
+  QList<QLabel*> rows_;
+};
+
+void SetRole(QLabel* label, QPalette::ColorRole role, const QColor& color) {
+  QPalette palette = label->palette();
+  palette.setColor(role, color);
+  label->setPalette(palette);
+}
+
+// The memo's lines as a list of strings sees them: any line break ends a line, and a break
+// at the very end opens no further line.
+QStringList LinesOf(const QPlainTextEdit& memo) {
+  static const QRegularExpression kLineBreak(QStringLiteral("\r\n|[\r\n\u2028\u2029]"));
+  QStringList lines = memo.document()->toRawText().split(kLineBreak);
+  if (!lines.isEmpty() && lines.constLast().isEmpty()) {
+    lines.removeLast();
+  }
+  return lines;
+}
+
+// One opaque row label, one text line high, with its text's baseline where the original
+// layout put it.
+QLabel* MakeRow(QWidget* panel, const QFont& font, const QString& text, Qt::Alignment alignment,
+                const QColor& textColor, int top) {
+  auto* label = new QLabel(panel);
+  label->setFont(font);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(alignment | Qt::AlignTop);
+  label->setContentsMargins(0, std::max(0, look::LineAscent(font) - QFontMetrics(font).ascent()), 0,
+                            0);
+  label->setAutoFillBackground(true);
+  SetRole(label, QPalette::Window, look::clWhite);
+  SetRole(label, QPalette::WindowText, textColor);
+  label->setText(text);
+  label->setGeometry(0, top, panel->width(), look::LineHeight(font));
+  label->show();
+  return label;
+}
+
+}  // namespace
+
+CodeListing::CodeListing(QPlainTextEdit* memo, QWidget* codePanel, QWidget* nPanel)
+    : memo_(memo), codePanel_(codePanel), nPanel_(nPanel) {}
+
+void CodeListing::BuildListing() {
+  const QStringList lines = LinesOf(*memo_);
+  const QFont font = look::Tahoma(kCodePixels, true);
+  const int rowHeight = look::LineHeight(font);
+  auto* codeRows = new FullWidthRows(codePanel_);
+  auto* numberRows = new FullWidthRows(nPanel_);
+
+  ACodeString_.clear();
+  ACodeString_.reserve(lines.size());
+  for (qsizetype k = 0; k < lines.size(); ++k) {
+    const int top = static_cast<int>(k) * rowHeight;
+    QLabel* code = MakeRow(codePanel_, font, lines[k], Qt::AlignLeft, look::clWindowText(), top);
+    codeRows->Add(code);
+    ACodeString_.append(code);
+    numberRows->Add(
+        MakeRow(nPanel_, font, QString::number(k + 1), Qt::AlignRight, look::LineNumberColor, top));
+  }
+}
+
+void CodeListing::SelectLine(int line) {
+  for (QLabel* row : std::as_const(ACodeString_)) {
+    SetRole(row, QPalette::Window, look::clWhite);
+  }
+  if (line >= 1 && line <= ACodeString_.size()) {
+    SetRole(ACodeString_[line - 1], QPalette::Window, look::clYellow);
+  }
+}
+
+void CodeListing::MarkCodeLines(const demo::LineSet& lines) {
+  for (qsizetype k = 0; k < ACodeString_.size(); ++k) {
+    const bool active = demo::Contains(lines, static_cast<int>(k + 1));
+    SetRole(ACodeString_[k], QPalette::WindowText, active ? look::clBlue : look::clBlack);
+  }
+}
