@@ -7,6 +7,8 @@ It checks the idle window, presses Start with a real mouse click and checks that
 the cell of i turn yellow. The screenshots stay in the folder for a look afterwards.
 """
 
+import ctypes
+import ctypes.util
 import os
 import shutil
 import struct
@@ -28,6 +30,7 @@ Z_I = (PANEL2[0] + 67, PANEL2[1] + 179)
 ZA0 = (PANEL2[0] + 10, PANEL2[1] + 78)
 M_OUT = (PANEL2[0] + 1 + 0, PANEL2[1] + 242 + 25)
 BB_START_CENTRE = (0 + 40, 536 + 1 + 20)
+BB_PAUSE_CENTRE = (330 + 40, 536 + 1 + 20)
 
 WHITE = (255, 255, 255)
 YELLOW = (255, 255, 0)
@@ -126,6 +129,43 @@ def find_window(program, timeout=30):
     raise RuntimeError("no window titled %r appeared" % TITLE)
 
 
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def close_window(window):
+    """What a window manager's close button does: ask the client with WM_DELETE_WINDOW."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("cannot open the X display")
+    event = XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = int(window)
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
 def is_neutral_cell(pixel):
     """The tooltip colour: light and yellowish, but neither yellow nor orange."""
     r, g, b = pixel
@@ -215,6 +255,24 @@ def main():
         checks.expect(is_neutral_cell(started.at(*page(ZA0, 8, 8))), "cell of A[0] still neutral")
         checks.expect(started.at(*page(M_OUT, 100, 100)) == CREAM, "screen still empty")
         checks.expect(program.poll() is None, "program still running")
+
+        # Pause hands the run to the timer; once it has stepped, close the window.
+        run("xdotool", "mousemove", "--sync", *map(str, page(BB_PAUSE_CENTRE)))
+        run("xdotool", "click", "1")
+        deadline = time.monotonic() + 20
+        stepping = started
+        while row_background(stepping, 6) == YELLOW and time.monotonic() < deadline:
+            time.sleep(0.2)
+            stepping = screenshot(folder, "stepping")
+        stepping.save_png(os.path.join(folder, "automatic-window.png"), (wx, wy) + CLIENT)
+        checks.expect(row_background(stepping, 7) == YELLOW, "a tick after Pause stepped to row 7")
+        close_window(window)
+        try:
+            code = program.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            code = None
+        checks.expect(code == 0, "closing the window during automatic stepping ends the program "
+                      "with exit code 0 (got %s)" % code)
     finally:
         if program.poll() is None:
             program.terminate()
