@@ -96,7 +96,7 @@ QString SansFamily() {
 
 QString MonoFamily() {
   for (const char* name : kMonoFaces) {
-    const QString family = QLatin1String(name);
+    QString family = QLatin1String(name);
     if (HasFamily(family) && HasCyrillic(family)) {
       return family;
     }
