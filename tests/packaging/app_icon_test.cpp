@@ -100,7 +100,7 @@ class AppIconTest : public QObject {
  private slots:
   void sizes_data() {
     QTest::addColumn<int>("side");
-    for (const int side : picture_files::kIconSides) {
+    for (const int side : picture_files::kWindowIconSides) {
       QTest::addRow("%d px", side) << side;
     }
   }
@@ -122,7 +122,12 @@ class AppIconTest : public QObject {
     QCOMPARE(Difference(image, Committed(picture_files::IconFileName(side))), QString());
   }
 
-  void committedIconsAreTheDrawnOnes_data() { sizes_data(); }
+  void committedIconsAreTheDrawnOnes_data() {
+    QTest::addColumn<int>("side");
+    for (const int side : picture_files::kIconSides) {
+      QTest::addRow("%d px", side) << side;
+    }
+  }
 
   void committedIconsAreTheDrawnOnes() {
     QFETCH(int, side);

@@ -11,6 +11,9 @@ namespace picture_files {
 
 // The icon sizes the program and the desktop get; the last one is for software centres.
 inline constexpr int kIconSides[] = {16, 24, 32, 48, 256};
+// The sizes the window itself carries: the 256 px one would only cost start-up time and
+// travel to the display server with every start.
+inline constexpr int kWindowIconSides[] = {16, 24, 32, 48};
 // Button pictures come at 100 % and at 200 %.
 inline constexpr int kButtonSides[] = {24, 48};
 inline constexpr char kIcoFileName[] = "array-loops.ico";

@@ -42,7 +42,7 @@ QIcon ButtonPicture(demo::Button button) {
 
 QIcon AppIcon() {
   QIcon icon;
-  for (const int side : picture_files::kIconSides) {
+  for (const int side : picture_files::kWindowIconSides) {
     icon.addFile(Resource(picture_files::IconFileName(side)), QSize(side, side));
   }
   return icon;
