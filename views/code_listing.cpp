@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "accessibility.h"
 #include "look.h"
 
 namespace {
@@ -45,6 +46,15 @@ void SetRole(QLabel* label, QPalette::ColorRole role, const QColor& color) {
   label->setPalette(palette);
 }
 
+// Recolours a row, and tells a listening reader when that changed what the row says.
+void Recolor(QLabel* row, QPalette::ColorRole role, const QColor& color) {
+  if (row->palette().color(role) == color) {
+    return;
+  }
+  const a11y::Watch watch(row);
+  SetRole(row, role, color);
+}
+
 // The memo's lines as a list of strings sees them: any line break ends a line, and a break
 // at the very end opens no further line.
 QStringList LinesOf(const QPlainTextEdit& memo) {
@@ -57,10 +67,13 @@ QStringList LinesOf(const QPlainTextEdit& memo) {
 }
 
 // One opaque row label, one text line high, with its text's baseline where the original
-// layout put it.
+// layout put it. A row given a line speaks as that line of the listing.
 QLabel* MakeRow(QWidget* panel, const QFont& font, const QString& text, Qt::Alignment alignment,
-                const QColor& textColor, int top) {
+                const QColor& textColor, int top, int line = 0) {
   auto* label = new QLabel(panel);
+  if (line > 0) {
+    a11y::TagListingRow(label, line);
+  }
   label->setFont(font);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(alignment | Qt::AlignTop);
@@ -81,6 +94,7 @@ CodeListing::CodeListing(QPlainTextEdit* memo, QWidget* codePanel, QWidget* nPan
     : memo_(memo), codePanel_(codePanel), nPanel_(nPanel) {}
 
 void CodeListing::BuildListing() {
+  a11y::Install();
   const QStringList lines = LinesOf(*memo_);
   const QFont font = look::Tahoma(kCodePixels, true);
   const int rowHeight = look::LineHeight(font);
@@ -91,7 +105,8 @@ void CodeListing::BuildListing() {
   ACodeString_.reserve(lines.size());
   for (qsizetype k = 0; k < lines.size(); ++k) {
     const int top = static_cast<int>(k) * rowHeight;
-    QLabel* code = MakeRow(codePanel_, font, lines[k], Qt::AlignLeft, look::clWindowText(), top);
+    QLabel* code = MakeRow(codePanel_, font, lines[k], Qt::AlignLeft, look::clWindowText(), top,
+                           static_cast<int>(k + 1));
     codeRows->Add(code);
     ACodeString_.append(code);
     numberRows->Add(
@@ -100,17 +115,16 @@ void CodeListing::BuildListing() {
 }
 
 void CodeListing::SelectLine(int line) {
-  for (QLabel* row : std::as_const(ACodeString_)) {
-    SetRole(row, QPalette::Window, look::clWhite);
-  }
-  if (line >= 1 && line <= ACodeString_.size()) {
-    SetRole(ACodeString_[line - 1], QPalette::Window, look::clYellow);
+  // Each row goes straight to its final colour, so a row that stays the current line does
+  // not tell a reader that it stopped being it and became it again.
+  for (qsizetype k = 0; k < ACodeString_.size(); ++k) {
+    Recolor(ACodeString_[k], QPalette::Window, k + 1 == line ? look::clYellow : look::clWhite);
   }
 }
 
 void CodeListing::MarkCodeLines(const demo::LineSet& lines) {
   for (qsizetype k = 0; k < ACodeString_.size(); ++k) {
     const bool active = demo::Contains(lines, static_cast<int>(k + 1));
-    SetRole(ACodeString_[k], QPalette::WindowText, active ? look::clBlue : look::clBlack);
+    Recolor(ACodeString_[k], QPalette::WindowText, active ? look::clBlue : look::clBlack);
   }
 }

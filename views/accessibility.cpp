@@ -1,0 +1,246 @@
+#include "accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QColor>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPalette>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "cell_panel.h"
+#include "look.h"
+
+namespace a11y {
+
+namespace {
+
+constexpr char kRowLine[] = "a11yListingLine";
+constexpr int kLastElement = 10;
+
+// A memory cell: its caption is both its value and the whole of its text, so a reader can
+// spell it and hears it change.
+class CellInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit CellInterface(CellPanel* cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) {
+      return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    switch (kind) {
+      case QAccessible::Name:
+        return Cell()->accessibleName().isEmpty() ? VariableOf(Cell()->objectName())
+                                                  : Cell()->accessibleName();
+      case QAccessible::Value:
+        return Cell()->caption();
+      case QAccessible::Description:
+        return Cell()->accessibleDescription().isEmpty() ? MarkWordOf(Cell()->color())
+                                                         : Cell()->accessibleDescription();
+      default:
+        return QAccessibleWidget::text(kind);
+    }
+  }
+
+  // The caption can be read, never selected or edited.
+  void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+  void removeSelection(int /*selectionIndex*/) override {}
+  void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int /*position*/) override {}
+
+  QString text(int startOffset, int endOffset) const override {
+    const QString caption = Cell()->caption();
+    const int start = std::clamp(startOffset, 0, static_cast<int>(caption.size()));
+    const int end = endOffset < 0 ? static_cast<int>(caption.size())
+                                  : std::clamp(endOffset, start, static_cast<int>(caption.size()));
+    return caption.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(Cell()->caption().size()); }
+
+  // The caption stands centred in the cell, on one line.
+  QRect characterRect(int offset) const override {
+    const QString caption = Cell()->caption();
+    if (offset < 0 || offset >= caption.size()) {
+      return {};
+    }
+    const QFontMetrics metrics(Cell()->font());
+    const QRect area = Cell()->rect();
+    const int left = area.left() + (area.width() - metrics.horizontalAdvance(caption)) / 2;
+    const QPoint corner(left + metrics.horizontalAdvance(caption.left(offset)),
+                        area.top() + (area.height() - metrics.height()) / 2);
+    return {Cell()->mapToGlobal(corner),
+            QSize(metrics.horizontalAdvance(caption.at(offset)), metrics.height())};
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    for (int k = 0; k < characterCount(); ++k) {
+      if (characterRect(k).contains(point)) {
+        return k;
+      }
+    }
+    return -1;
+  }
+  void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+  QString attributes(int offset, int* startOffset, int* endOffset) const override {
+    *startOffset = offset;
+    *endOffset = offset;
+    return {};
+  }
+
+ private:
+  CellPanel* Cell() const { return static_cast<CellPanel*>(widget()); }
+};
+
+// A row of the code listing: what a sighted learner takes from its colours goes into words.
+class RowInterface : public QAccessibleWidget {
+ public:
+  explicit RowInterface(QLabel* row) : QAccessibleWidget(row, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind != QAccessible::Name) {
+      return QAccessibleWidget::text(kind);
+    }
+    const QLabel* row = Row();
+    if (!row->accessibleName().isEmpty()) {
+      return row->accessibleName();
+    }
+    const QPalette& palette = row->palette();
+    return RowSpeech(row->property(kRowLine).toInt(), row->text(),
+                     palette.color(QPalette::Window) == look::clYellow,
+                     palette.color(QPalette::WindowText) == look::clBlue);
+  }
+
+ private:
+  QLabel* Row() const { return static_cast<QLabel*>(widget()); }
+};
+
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+  if (object == nullptr || !object->isWidgetType()) {
+    return nullptr;
+  }
+  if (className == QLatin1String("CellPanel")) {
+    return new CellInterface(static_cast<CellPanel*>(object));
+  }
+  if (className == QLatin1String("QLabel") && object->property(kRowLine).isValid()) {
+    return new RowInterface(static_cast<QLabel*>(object));
+  }
+  return nullptr;
+}
+
+void Send(QWidget* widget, QAccessible::Event type) {
+  QAccessibleEvent event(widget, type);
+  QAccessible::updateAccessibility(&event);
+}
+
+// The text of the text interface if there is one, otherwise the value.
+QString ContentOf(QAccessibleInterface* iface) {
+  if (QAccessibleTextInterface* text = iface->textInterface()) {
+    return text->text(0, text->characterCount());
+  }
+  return iface->text(QAccessible::Value);
+}
+
+}  // namespace
+
+void Install() {
+  // Factories installed last are asked first, so this one speaks before Qt's own for labels.
+  static const bool installed = [] {
+    QAccessible::installFactory(&Factory);
+    return true;
+  }();
+  Q_UNUSED(installed);
+}
+
+QString VariableOf(const QString& cellName) {
+  if (cellName == QLatin1String("z_i")) {
+    return QStringLiteral("i");
+  }
+  static const QRegularExpression kElement(QStringLiteral("^za(0|[1-9][0-9]?)$"));
+  const QRegularExpressionMatch match = kElement.match(cellName);
+  if (!match.hasMatch() || match.captured(1).toInt() > kLastElement) {
+    return {};
+  }
+  return QStringLiteral("A[%1]").arg(match.captured(1));
+}
+
+QString MarkWordOf(const QColor& color) {
+  if (color == look::clYellow) {
+    return kWritten;
+  }
+  if (color == look::ReadColor) {
+    return kRead;
+  }
+  if (color == look::clInfoBk()) {
+    return kNotUsed;
+  }
+  return {};
+}
+
+QString RowSpeech(int line, const QString& caption, bool current, bool active) {
+  QString speech = kLine + u' ' + QString::number(line);
+  if (const QString text = caption.trimmed(); !text.isEmpty()) {
+    speech += QStringLiteral(": ") + text;
+  }
+  if (current) {
+    speech += QStringLiteral(", ") + kCurrentLine;
+  }
+  if (active) {
+    speech += QStringLiteral(", ") + kActiveBlock;
+  }
+  return speech;
+}
+
+void TagListingRow(QLabel* label, int line) {
+  label->setProperty(kRowLine, line);
+}
+
+Watch::Watch(QWidget* widget) : widget_(widget) {
+  if (!QAccessible::isActive()) {
+    return;
+  }
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget_);
+  if (iface == nullptr) {
+    return;
+  }
+  active_ = true;
+  name_ = iface->text(QAccessible::Name);
+  description_ = iface->text(QAccessible::Description);
+  content_ = ContentOf(iface);
+}
+
+Watch::~Watch() {
+  if (!active_) {
+    return;
+  }
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget_);
+  if (iface == nullptr) {
+    return;
+  }
+  if (iface->text(QAccessible::Name) != name_) {
+    Send(widget_, QAccessible::NameChanged);
+  }
+  if (iface->text(QAccessible::Description) != description_) {
+    Send(widget_, QAccessible::DescriptionChanged);
+  }
+  if (const QString content = ContentOf(iface); content != content_) {
+    if (iface->textInterface() != nullptr) {
+      QAccessibleTextUpdateEvent event(widget_, 0, content_, content);
+      QAccessible::updateAccessibility(&event);
+    } else if (iface->valueInterface() != nullptr) {
+      QAccessibleValueChangeEvent event(widget_, content);
+      QAccessible::updateAccessibility(&event);
+    }
+  }
+}
+
+}  // namespace a11y

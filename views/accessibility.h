@@ -1,0 +1,64 @@
+#pragma once
+
+// What a screen reader hears of the demonstration, through Qt's accessibility bridge.
+//
+// A cell says its variable as its name ("i", "A[3]"), the caption it shows as its value and
+// as its text, and its mark as its description ("не используется", "чтение", "запись").
+// A listing row says its line number, its text and its marks in its name. Everything is read
+// from what the widgets show at the moment of asking (caption, colours), so the spoken
+// state can never drift from the drawn one. A Watch around a change tells a listening
+// reader what changed, and costs one check when nobody listens.
+
+#include <QString>
+
+class QColor;
+class QLabel;
+class QWidget;
+
+namespace a11y {
+
+// The words of the marks and of the listing.
+inline const QString kNotUsed = QStringLiteral("не используется");
+inline const QString kRead = QStringLiteral("чтение");
+inline const QString kWritten = QStringLiteral("запись");
+inline const QString kLine = QStringLiteral("Строка");
+inline const QString kCurrentLine = QStringLiteral("текущая строка");
+inline const QString kActiveBlock = QStringLiteral("активный блок");
+inline const QString kScreen = QStringLiteral("Экран");
+
+// Gives the cells and the tagged listing rows their spoken texts. Needs the application
+// object; calling it again does nothing.
+void Install();
+
+// The variable a cell stands for, by the cell's name: "i" for z_i, "A[k]" for zak with
+// k from 0 to 10; empty for any other name.
+QString VariableOf(const QString& cellName);
+// The mark a cell colour shows, as a word; empty for a colour that is no mark.
+QString MarkWordOf(const QColor& color);
+// One listing row as it is spoken: "Строка 6: for i := 0 to 10 do, текущая строка,
+// активный блок". White space around the text is not spoken; the caption keeps it.
+QString RowSpeech(int line, const QString& caption, bool current, bool active);
+
+// Makes a label speak as the listing row of the line; call it right after creating the
+// label, before anything asks for its accessible interface.
+void TagListingRow(QLabel* label, int line);
+
+// Remembers what a widget says while a reader listens: its name, its description and its
+// content (the text of its text interface, or else its value). On destruction it tells the
+// reader about each of them that has changed, and about nothing else.
+class Watch {
+ public:
+  explicit Watch(QWidget* widget);
+  ~Watch();
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+ private:
+  QWidget* widget_;
+  bool active_ = false;
+  QString name_;
+  QString description_;
+  QString content_;
+};
+
+}  // namespace a11y
