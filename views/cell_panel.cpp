@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
+#include <QTransform>
 
 #include "look.h"
 
@@ -13,14 +14,34 @@ constexpr int kSunkenBorder = 2;  // the single border, drawn as a two-line sunk
 constexpr int kBevel = 1;         // the raised bevel just inside it
 constexpr int kBorderWidth = 1;   // face-coloured space between the bevel and the caption
 
-// A frame of one-pixel lines: top and left in one colour, bottom and right in the other.
-void DrawEdge(QPainter& painter, const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-  painter.setPen(topLeft);
-  painter.drawLine(r.left(), r.top(), r.right() - 1, r.top());
-  painter.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
-  painter.setPen(bottomRight);
-  painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-  painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+// Where logical positions of the widget land in whole device pixels. At a fractional scale a
+// one-pixel line is one or two device pixels wide, but never blends into its neighbour.
+class DeviceGrid {
+ public:
+  explicit DeviceGrid(const QTransform& toDevice) : toDevice_(toDevice) {}
+  int X(int x) const { return qRound(toDevice_.map(QPointF(x, 0)).x()); }
+  int Y(int y) const { return qRound(toDevice_.map(QPointF(0, y)).y()); }
+
+ private:
+  QTransform toDevice_;
+};
+
+// The ring of one-pixel lines at the given inset, top and left in one colour, bottom and
+// right in the other; the second colour takes the top-right and bottom-left corners.
+void DrawRing(QPainter& devicePainter, const DeviceGrid& grid, const QSize& size, int inset,
+              const QColor& topLeft, const QColor& bottomRight) {
+  const int l0 = grid.X(inset);
+  const int l1 = grid.X(inset + 1);
+  const int r1 = grid.X(size.width() - inset - 1);
+  const int r0 = grid.X(size.width() - inset);
+  const int t0 = grid.Y(inset);
+  const int t1 = grid.Y(inset + 1);
+  const int b1 = grid.Y(size.height() - inset - 1);
+  const int b0 = grid.Y(size.height() - inset);
+  devicePainter.fillRect(QRect(QPoint(l0, t0), QPoint(r1 - 1, t1 - 1)), topLeft);
+  devicePainter.fillRect(QRect(QPoint(l0, t0), QPoint(l1 - 1, b1 - 1)), topLeft);
+  devicePainter.fillRect(QRect(QPoint(l0, b1), QPoint(r0 - 1, b0 - 1)), bottomRight);
+  devicePainter.fillRect(QRect(QPoint(r1, t0), QPoint(r0 - 1, b0 - 1)), bottomRight);
 }
 
 }  // namespace
@@ -54,18 +75,25 @@ void CellPanel::setColor(const QColor& color) {
 void CellPanel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   const QPalette& pal = palette();
+  const QSize size = this->size();
 
-  QRect r = rect();
-  // The sunken border, as the classic desktop draws a client edge.
-  DrawEdge(painter, r, pal.color(QPalette::Dark), pal.color(QPalette::Light));
-  r.adjust(1, 1, -1, -1);
-  DrawEdge(painter, r, pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
-  r.adjust(kSunkenBorder - 1, kSunkenBorder - 1, 1 - kSunkenBorder, 1 - kSunkenBorder);
+  // The frame is laid in device pixels, the caption in logical ones.
+  const DeviceGrid grid(painter.deviceTransform());
+  painter.save();
+  painter.setWorldTransform(painter.deviceTransform().inverted());
+  painter.fillRect(QRect(QPoint(grid.X(kSunkenBorder), grid.Y(kSunkenBorder)),
+                         QPoint(grid.X(size.width() - kSunkenBorder) - 1,
+                                grid.Y(size.height() - kSunkenBorder) - 1)),
+                   color_);
+  // The single border as the classic desktop draws a sunken client edge, then the bevel.
+  DrawRing(painter, grid, size, 0, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+  DrawRing(painter, grid, size, 1, pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
+  DrawRing(painter, grid, size, kSunkenBorder, pal.color(QPalette::Light),
+           pal.color(QPalette::Dark));
+  painter.restore();
 
-  painter.fillRect(r, color_);
-  DrawEdge(painter, r, pal.color(QPalette::Light), pal.color(QPalette::Dark));
-  const int inset = kBevel + kBorderWidth;
-  const QRect face = r.adjusted(inset, inset, -inset, -inset);
+  const int inset = kSunkenBorder + kBevel + kBorderWidth;
+  const QRect face = rect().adjusted(inset, inset, -inset, -inset);
 
   // One line centred both ways, with its baseline where the original line box puts it.
   const QFont& captionFont = font();
