@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QTransform>
 
+#include "accessibility.h"
 #include "look.h"
 
 namespace {
@@ -54,12 +55,14 @@ CellPanel::CellPanel(QWidget* parent)
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, look::clMaroon);
   setPalette(palette);
+  a11y::Install();
 }
 
 void CellPanel::setCaption(const QString& caption) {
   if (caption == caption_) {
     return;
   }
+  const a11y::Watch watch(this);
   caption_ = caption;
   update();
 }
@@ -68,6 +71,7 @@ void CellPanel::setColor(const QColor& color) {
   if (color == color_) {
     return;
   }
+  const a11y::Watch watch(this);
   color_ = color;
   update();
 }
