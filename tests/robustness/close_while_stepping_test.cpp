@@ -17,7 +17,10 @@ using namespace window_reader;
 
 namespace {
 
-constexpr int kInterval = 20;
+// Short enough for a run of 91 ticks to take moments; a close half-way through a countdown
+// gets a longer one, so the close always comes well before the next tick.
+constexpr int kShort = 20;
+constexpr int kLong = 200;
 constexpr int kWatchdog = 30000;  // exec() that never returns ends with this code instead
 constexpr int kNoReturn = 99;
 
@@ -48,23 +51,26 @@ class CloseWhileSteppingTest : public QObject {
     QTest::addColumn<int>("afterTick");  // 0: before the first tick
     QTest::addColumn<Close>("close");
     QTest::addColumn<int>("page");
+    QTest::addColumn<int>("interval");
 
     QTest::newRow("right after Auto, before the first tick")
-        << Begin::Auto << 0 << Close::QueuedAfterTick << 0;
-    QTest::newRow("right after tick 1") << Begin::Auto << 1 << Close::QueuedAfterTick << 0;
-    QTest::newRow("inside tick 5, after its step") << Begin::Auto << 5 << Close::InsideTick << 0;
-    QTest::newRow("half-way through the countdown after tick 12")
-        << Begin::Auto << 12 << Close::MidCountdown << 0;
+        << Begin::Auto << 0 << Close::QueuedAfterTick << 0 << kShort;
+    QTest::newRow("right after tick 1")
+        << Begin::Auto << 1 << Close::QueuedAfterTick << 0 << kShort;
+    QTest::newRow("inside tick 5, after its step")
+        << Begin::Auto << 5 << Close::InsideTick << 0 << kShort;
+    QTest::newRow("half-way through the countdown after tick 3")
+        << Begin::Auto << 3 << Close::MidCountdown << 0 << kLong;
     QTest::newRow("right after tick 30, second page in front")
-        << Begin::Auto << 30 << Close::QueuedAfterTick << 1;
+        << Begin::Auto << 30 << Close::QueuedAfterTick << 1 << kShort;
     QTest::newRow("inside tick 60, second page in front")
-        << Begin::Auto << 60 << Close::InsideTick << 1;
+        << Begin::Auto << 60 << Close::InsideTick << 1 << kShort;
     QTest::newRow("right after Pause handed a manual run to the timer")
-        << Begin::PauseAfterStart << 0 << Close::QueuedAfterTick << 0;
+        << Begin::PauseAfterStart << 0 << Close::QueuedAfterTick << 0 << kShort;
     QTest::newRow("right after tick 3 of a run resumed by Pause")
-        << Begin::PauseAfterStart << 3 << Close::QueuedAfterTick << 0;
+        << Begin::PauseAfterStart << 3 << Close::QueuedAfterTick << 0 << kShort;
     QTest::newRow("right after tick 91, which ended the run")
-        << Begin::Auto << 91 << Close::QueuedAfterTick << 0;
+        << Begin::Auto << 91 << Close::QueuedAfterTick << 0 << kShort;
   }
 
   void closeEndsTheProgram() {
@@ -72,16 +78,17 @@ class CloseWhileSteppingTest : public QObject {
     QFETCH(int, afterTick);
     QFETCH(Close, close);
     QFETCH(int, page);
+    QFETCH(int, interval);
 
     auto form = std::make_unique<TForm1>();
-    form->Timer1().setInterval(kInterval);
+    form->Timer1().setInterval(interval);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QSignalSpy ticks(&form->Timer1(), &QtStepTimer::Tick);
 
     // Connected after the window's own handler, so it runs once the tick's step is done.
     TForm1* window = form.get();
-    const auto closeNow = [window, close] {
+    const auto closeNow = [window, close, interval] {
       switch (close) {
         case Close::QueuedAfterTick:
           QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
@@ -90,7 +97,7 @@ class CloseWhileSteppingTest : public QObject {
           window->close();
           break;
         case Close::MidCountdown:
-          QTimer::singleShot(kInterval / 2, Qt::PreciseTimer, window, &QWidget::close);
+          QTimer::singleShot(interval / 2, Qt::PreciseTimer, window, &QWidget::close);
           break;
       }
     };
@@ -136,7 +143,7 @@ class CloseWhileSteppingTest : public QObject {
     const QString screen = ScreenText(*form);
     const QString cell = Find<CellPanel>(*form, "z_i")->caption();
 
-    QTest::qWait(10 * kInterval);
+    QTest::qWait(5 * interval);  // several ticks would have come by now
     QCOMPARE(static_cast<int>(ticks.count()), afterTick);
     QVERIFY(!form->Timer1().Enabled());
     QCOMPARE(form->Core().trace.NextStep, closed.NextStep);
