@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <utility>
 
 #include "cell_panel.h"
 #include "code_listing.h"
@@ -112,6 +113,8 @@ TForm1::TForm1(QWidget* parent)
   connect(&Timer1_, &QtStepTimer::Tick, this, &TForm1::Timer1Timer);
 
   FormCreate();
+  // The learner's first key press starts a run.
+  ui->bbStart->setFocus(Qt::OtherFocusReason);
 }
 
 TForm1::~TForm1() {
@@ -235,26 +238,59 @@ QPushButton* TForm1::ButtonOf(demo::Button button) const {
 }
 
 void TForm1::SetButtonEnabled(demo::Button button, bool enabled) {
-  if (QPushButton* target = ButtonOf(button)) {
-    target->setEnabled(enabled);
+  QPushButton* target = ButtonOf(button);
+  if (target == nullptr) {
+    return;
+  }
+  // Qt hands the focus of a button being disabled to whichever button is enabled at this
+  // instant, halfway through switching them; HandOnFocus does it once all are switched.
+  if (!enabled && target->isEnabled() && focusWidget() == target) {
+    focusOrphan_ = target;
+    target->clearFocus();
+  }
+  target->setEnabled(enabled);
+}
+
+// A button that lost the keyboard focus by being disabled hands it on as Tab would, to the
+// next of the five buttons that can be pressed now, so Space keeps pressing something.
+void TForm1::HandOnFocus() {
+  QPushButton* orphan = std::exchange(focusOrphan_, nullptr);
+  if (orphan == nullptr || focusWidget() != nullptr) {
+    return;
+  }
+  const std::array<QPushButton*, 5> order = {ui->bbStart, ui->bbNext, ui->bbStop, ui->bbAuto,
+                                             ui->bbPauseAuto};
+  const auto at =
+      static_cast<std::size_t>(std::find(order.begin(), order.end(), orphan) - order.begin());
+  for (std::size_t k = 1; k <= order.size(); ++k) {
+    if (QPushButton* next = order[(at + k) % order.size()]; next->isEnabled()) {
+      next->setFocus(Qt::TabFocusReason);
+      return;
+    }
   }
 }
 
 void TForm1::bbStartClick() {
   core_->bbStartClick();
+  HandOnFocus();
 }
 void TForm1::bbNextClick() {
   core_->bbNextClick();
+  HandOnFocus();
 }
 void TForm1::bbStopClick() {
   core_->bbStopClick();
+  HandOnFocus();
 }
 void TForm1::bbAutoClick() {
   core_->bbAutoClick();
+  HandOnFocus();
 }
 void TForm1::bbPauseAutoClick() {
   core_->bbPauseAutoClick();
+  HandOnFocus();
 }
 void TForm1::Timer1Timer() {
   core_->Timer1Timer();
+  HandOnFocus();
 }

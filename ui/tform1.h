@@ -59,6 +59,7 @@ class TForm1 : public QWidget, public demo::ButtonBar {
   void SizeLabels();
   void CenterOnDesktop();
   QPushButton* ButtonOf(demo::Button button) const;
+  void HandOnFocus();
 
   std::unique_ptr<Ui::Form1> ui;
   QtStepTimer Timer1_;
@@ -67,4 +68,5 @@ class TForm1 : public QWidget, public demo::ButtonBar {
   std::unique_ptr<OutputScreen> screen_;
   std::unique_ptr<demo::Demonstration> core_;
   bool centred_ = false;
+  QPushButton* focusOrphan_ = nullptr;  // the button that lost the focus by being disabled
 };
