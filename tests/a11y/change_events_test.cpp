@@ -1,0 +1,261 @@
+// The events a listening screen reader gets while the learner steps: one for each thing
+// that changed on a cell, a listing row or the screen, and none for what stayed as it was.
+// Qt passes events on only while its accessibility bridge is switched on, so this test runs
+// on a real display with the accessibility bus (atspi_session.sh); the handler installed
+// here takes the events before they would go out on the bus.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QStyleFactory>
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "spoken.h"
+
+using namespace spoken;
+using window_reader::Find;
+
+namespace {
+
+TForm1* gForm = nullptr;
+QStringList gHeard;
+
+// What a reader knows when it reads the window once and then only follows the events.
+struct Listener {
+  QHash<QString, QString> said;  // cell or row: its name, value and mark as last heard
+  QString screen;
+};
+Listener gListener;
+
+// The name a table row gives the source of an event; empty for sources not looked at.
+QString SourceOf(QObject* object) {
+  if (gForm == nullptr || object == nullptr) {
+    return {};
+  }
+  if (object == Find<QPlainTextEdit>(*gForm, "mOut")) {
+    return QStringLiteral("screen");
+  }
+  if (kCellObjects.contains(object->objectName())) {
+    return object->objectName();
+  }
+  const QList<QLabel*> rows = window_reader::CodeRows(*gForm);
+  for (int k = 0; k < rows.size(); ++k) {
+    if (rows[k] == object) {
+      return QStringLiteral("row%1").arg(k + 1);
+    }
+  }
+  return {};
+}
+
+// Line breaks as a reader's text interface reports them, written visibly.
+QString Shown(QString text) {
+  return text.replace(QChar::ParagraphSeparator, u'\n').replace(u'\n', QStringLiteral("\\n"));
+}
+
+void Record(QAccessibleEvent* event) {
+  const QString source = SourceOf(event->object());
+  if (source.isEmpty()) {
+    return;
+  }
+  switch (event->type()) {
+    case QAccessible::NameChanged:
+      gHeard.append(source + QStringLiteral(" name"));
+      gListener.said[source] = Text(event->object(), QAccessible::Name);
+      break;
+    case QAccessible::DescriptionChanged:
+      gHeard.append(source + QStringLiteral(" description ") +
+                    event->accessibleInterface()->text(QAccessible::Description));
+      gListener.said[source] = CellSpeech(event->object());
+      break;
+    case QAccessible::ValueChanged:
+      gHeard.append(source + QStringLiteral(" value"));
+      break;
+    case QAccessible::TextUpdated: {
+      const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+      gHeard.append(QStringLiteral("%1 text %2>%3")
+                        .arg(source, Shown(update->textRemoved()), Shown(update->textInserted())));
+      // Name and mark as already known, the value from the event alone.
+      QString& said = gListener.said[source];
+      said = said.left(said.indexOf(QStringLiteral(" = ")) + 3) + update->textInserted() +
+             said.mid(said.lastIndexOf(QStringLiteral(" (")));
+      break;
+    }
+    case QAccessible::TextInserted: {
+      const auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
+      gHeard.append(QStringLiteral("%1 inserted '%2' at %3")
+                        .arg(source, Shown(insert->textInserted()))
+                        .arg(insert->changePosition()));
+      gListener.screen.insert(
+          insert->changePosition(),
+          QString(insert->textInserted()).replace(QChar::ParagraphSeparator, u'\n'));
+      break;
+    }
+    case QAccessible::TextRemoved: {
+      const auto* remove = static_cast<QAccessibleTextRemoveEvent*>(event);
+      gHeard.append(QStringLiteral("%1 removed %2 at %3")
+                        .arg(source)
+                        .arg(remove->textRemoved().size())
+                        .arg(remove->changePosition()));
+      gListener.screen.remove(remove->changePosition(), remove->textRemoved().size());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+QStringList Sorted(QStringList list) {
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+}  // namespace
+
+class ChangeEventsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    look::EnsureFonts();
+    // The bridge switches itself on once the event loop has run.
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QAccessible::installUpdateHandler(&Record);
+  }
+  void cleanupTestCase() { QAccessible::installUpdateHandler(nullptr); }
+
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    gForm = form_.get();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void cleanup() {
+    gForm = nullptr;
+    form_.reset();
+    gHeard.clear();
+  }
+
+  // Each row: complete runs and clicks on Next to get there, then one press and what a
+  // reader hears of it, in any order.
+  void onePress_data() {
+    QTest::addColumn<int>("runsBefore");
+    QTest::addColumn<int>("nextClicks");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QStringList>("heard");
+
+    QTest::newRow("Start performs step 0")
+        << 0 << -1 << "bbStart"
+        << QStringList{"row6 name", "z_i text ?!>0", "z_i description запись",
+                       "row4 name", "row11 name",    "row12 name"};
+    QTest::newRow("first step 10 at i=0")
+        << 0 << 0 << "bbNext"
+        << QStringList{"row6 name", "row7 name", "z_i description чтение", "za0 text ?!>-1",
+                       "za0 description запись"};
+    QTest::newRow("first step 20 at i=0")
+        << 0 << 1 << "bbNext"
+        << QStringList{"row6 name", "row7 name", "za0 description не используется", "z_i text 0>1",
+                       "z_i description запись"};
+    QTest::newRow("step 30: i written again, no new mark")
+        << 0 << 22 << "bbNext" << QStringList{"row6 name", "row6 name", "row7 name",    "row8 name",
+                                              "row8 name", "row9 name", "z_i text 11>0"};
+    QTest::newRow("first step 40 at i=0: the value written to the screen")
+        << 0 << 23 << "bbNext"
+        << QStringList{"row8 name", "row9 name", "z_i description не используется",
+                       "za0 description чтение", "screen inserted ' -1' at 0"};
+    QTest::newRow("second step 40 at i=1: only the new value")
+        << 0 << 25 << "bbNext"
+        << QStringList{"row8 name", "row9 name", "z_i description не используется",
+                       "za1 description чтение", "screen inserted '  0' at 3"};
+    QTest::newRow("step 60 (writeln)") << 0 << 45 << "bbNext"
+                                       << QStringList{"row8 name",
+                                                      "row8 name",
+                                                      "row10 name",
+                                                      "row9 name",
+                                                      "z_i description не используется",
+                                                      "screen inserted '\\n\\n\\n' at 33"};
+    QTest::newRow("step 80 at i=10") << 0 << 47 << "bbNext"
+                                     << QStringList{"row11 name",
+                                                    "row12 name",
+                                                    "z_i description не используется",
+                                                    "za9 text 8>9",
+                                                    "za9 description запись",
+                                                    "za10 description чтение"};
+    QTest::newRow("Stop in loop 1")
+        << 0 << 1 << "bbStop"
+        << QStringList{"row7 name",
+                       "row6 name",
+                       "row7 name",
+                       "z_i text 0>?!",
+                       "z_i description не используется",
+                       "za0 description не используется",
+                       "za0 text -1>?!",
+                       "screen inserted 'Программа закончена...\\n' at 0"};
+    QTest::newRow("Start after a complete run clears the screen")
+        << 1 << -1 << "bbStart"
+        << QStringList{
+               "screen removed 92 at 0", "row6 name", "row6 name", "row7 name", "z_i text ?!>0",
+               "z_i description запись"};
+    QTest::newRow("Pause changes nothing a reader hears")
+        << 0 << 3 << "bbPauseAuto" << QStringList{};
+  }
+  void onePress() {
+    QFETCH(int, runsBefore);
+    QFETCH(int, nextClicks);
+    QFETCH(QString, press);
+    QFETCH(QStringList, heard);
+
+    TForm1& form = *form_;
+    Drive(form, runsBefore, nextClicks);
+    gHeard.clear();
+    QTest::mouseClick(Button(form, press.toLatin1().constData()), Qt::LeftButton);
+    form.Timer1().SetEnabled(false);
+    QCOMPARE(Sorted(gHeard).join(QStringLiteral(" | ")), Sorted(heard).join(QStringLiteral(" | ")));
+  }
+
+  // A reader that read the window once and then only follows the events keeps knowing
+  // what every cell, row and the screen say, step by step through a run and into the next.
+  void listenerStaysCurrent() {
+    TForm1& form = *form_;
+    auto* mOut = Find<QPlainTextEdit>(form, "mOut");
+    const auto current = [&] {
+      Listener now;
+      for (const QString& name : kCellObjects) {
+        now.said[name] = CellSpeech(form.findChild<QObject*>(name));
+      }
+      const QStringList rows = RowNames(form);
+      for (int k = 0; k < rows.size(); ++k) {
+        now.said[QStringLiteral("row%1").arg(k + 1)] = rows[k];
+      }
+      now.screen = Content(mOut);
+      return now;
+    };
+    gListener = current();
+
+    const std::vector<std::pair<const char*, int>> presses = {
+        {"bbStart", 1}, {"bbNext", 91}, {"bbStart", 1}, {"bbNext", 30}, {"bbStop", 1}};
+    int step = 0;
+    for (const auto& [button, times] : presses) {
+      for (int k = 0; k < times; ++k, ++step) {
+        QTest::mouseClick(Button(form, button), Qt::LeftButton);
+        const Listener now = current();
+        QVERIFY2(gListener.said == now.said && gListener.screen == now.screen,
+                 qPrintable(QStringLiteral("press %1 (%2): heard %3 | %4")
+                                .arg(step)
+                                .arg(button)
+                                .arg(QStringList(gListener.said.values()).join(u'/'),
+                                     Shown(gListener.screen))));
+      }
+    }
+  }
+
+ private:
+  std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(ChangeEventsTest)
+#include "change_events_test.moc"

@@ -1,0 +1,222 @@
+#!/usr/bin/python3
+"""The built program as a screen reader meets it, over AT-SPI.
+
+Run inside atspi_session.sh, which provides the display and the buses:
+    atspi_session.sh /usr/bin/python3 e2e_screen_reader.py <array-loops executable>
+It starts the program, finds it on the accessibility bus, reads the idle window, presses
+Start, Next and Stop through their actions as a reader does, and after each press checks the
+events the reader hears and what the cells, listing rows and screen say.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+APP_NAME = "array-loops"
+UNKNOWN = "?!"
+NOT_USED = "не используется"
+READ = "чтение"
+WRITTEN = "запись"
+END_MESSAGE = "Программа закончена..."
+
+WATCHED_EVENTS = (
+    "object:text-changed",
+    "object:property-change:accessible-name",
+    "object:property-change:accessible-description",
+)
+
+
+class Checks:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def expect(self, ok, what, detail=""):
+        print(("ok   " if ok else "FAIL ") + what + ("" if ok or not detail else ": " + detail),
+              flush=True)
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+        return ok
+
+    def equal(self, actual, expected, what):
+        return self.expect(actual == expected, what, "got %r, want %r" % (actual, expected))
+
+
+def pump(seconds, done=lambda: False):
+    """Lets events arrive for up to the given time, or until done() holds."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        if done():
+            return True
+        time.sleep(0.02)
+    return done()
+
+
+def find_application(program, timeout=20):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if program.poll() is not None:
+            raise RuntimeError("the program ended with %d before it showed up" % program.returncode)
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == APP_NAME and app.get_process_id() == program.pid:
+                return app
+        time.sleep(0.2)
+    raise RuntimeError("the program did not show up on the accessibility bus")
+
+
+def find(app, role, name):
+    found = pyatspi.findDescendant(app, lambda a: a is not None and a.getRole() == role and
+                                   a.name == name)
+    if found is None:
+        raise RuntimeError("nothing of role %s named %r" % (role, name))
+    return found
+
+
+def fresh(accessible):
+    """Asks the program itself, past what the client side keeps."""
+    accessible.clear_cache()
+    return accessible
+
+
+def text_of(accessible):
+    text = fresh(accessible).queryText()
+    return text.getText(0, text.characterCount)
+
+
+def cell(accessible):
+    return text_of(accessible), fresh(accessible).description
+
+
+def can_press(button):
+    return fresh(button).getState().contains(pyatspi.STATE_SENSITIVE)
+
+
+def press(button):
+    action = button.queryAction()
+    names = [action.getName(k) for k in range(action.nActions)]
+    action.doAction(names.index("Press"))
+
+
+class Recorder:
+    """What a reader hears: (event type, source name, inserted text) in arrival order."""
+
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self.on_event, *WATCHED_EVENTS)
+
+    def on_event(self, event):
+        try:
+            source = event.source.name
+        except Exception:  # the source may be gone already
+            source = None
+        data = event.any_data if isinstance(event.any_data, str) else None
+        self.heard.append((event.type, source, data))
+
+    def has(self, kind, source, data=None):
+        return any(k.startswith(kind) and s == source and (data is None or d == data)
+                   for k, s, d in self.heard)
+
+    def clear(self):
+        self.heard = []
+
+
+def main():
+    exe = sys.argv[1]
+    checks = Checks()
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    program = subprocess.Popen([exe], env=env, stdin=subprocess.DEVNULL)
+    try:
+        app = find_application(program)
+        checks.expect(True, "the program is on the accessibility bus as %r" % APP_NAME)
+        buttons = {name: find(app, pyatspi.ROLE_PUSH_BUTTON, name)
+                   for name in ("Start", "Next", "Stop", "Auto", "Pause")}
+        cells = {name: find(app, pyatspi.ROLE_LABEL, name)
+                 for name in ["i"] + ["A[%d]" % k for k in range(11)]}
+        screen = find(app, pyatspi.ROLE_TEXT, "Экран")
+        row6 = "Строка 6: for i := 0 to 10 do"
+        row7 = "Строка 7: A[i] := i - 1;"
+        active = ", активный блок"
+        current = ", текущая строка"
+
+        # Idle: nothing has run.
+        checks.equal({n: can_press(b) for n, b in buttons.items()},
+                     {"Start": True, "Next": False, "Stop": False, "Auto": True, "Pause": False},
+                     "idle: Start and Auto can be pressed")
+        checks.equal({n: cell(c) for n, c in cells.items()},
+                     {n: (UNKNOWN, NOT_USED) for n in cells},
+                     "idle: every cell says ?! and not used")
+        find(app, pyatspi.ROLE_LABEL, row6 + active)
+        checks.expect(True, "idle: row 6 is spoken as part of the active block")
+        checks.equal(text_of(screen), "", "idle: the screen is empty")
+
+        recorder = Recorder()
+        pump(0.5)
+
+        # Start performs step 0: i := 0, written; line 6 becomes current.
+        recorder.clear()
+        press(buttons["Start"])
+        checks.expect(pump(10, lambda: recorder.has("object:text-changed:insert", "i", "0")),
+                      "Start: the reader hears i's new value 0", repr(recorder.heard))
+        pump(10, lambda: can_press(buttons["Next"]))
+        checks.equal(cell(cells["i"]), ("0", WRITTEN), "Start: i says 0, written")
+        checks.expect(recorder.has("object:property-change:accessible-description", "i"),
+                      "Start: the reader hears i's mark change", repr(recorder.heard))
+        checks.equal(fresh(find(app, pyatspi.ROLE_LABEL, row6 + current + active)).name,
+                     row6 + current + active, "Start: row 6 is the current line")
+        checks.expect(recorder.has("object:property-change:accessible-name",
+                                   row6 + current + active),
+                      "Start: the reader hears row 6 become the current line", repr(recorder.heard))
+
+        # Next performs step 10: A[0] := -1, written; i read.
+        recorder.clear()
+        press(buttons["Next"])
+        checks.expect(pump(10, lambda: recorder.has("object:text-changed:insert", "A[0]", "-1")),
+                      "Next: the reader hears A[0]'s new value -1", repr(recorder.heard))
+        pump(2, lambda: cell(cells["i"])[1] == READ)
+        checks.equal(cell(cells["A[0]"]), ("-1", WRITTEN), "Next: A[0] says -1, written")
+        checks.equal(cell(cells["i"]), ("0", READ), "Next: i says 0, read")
+        checks.equal({n: cell(c) for n, c in cells.items() if n not in ("i", "A[0]")},
+                     {n: (UNKNOWN, NOT_USED) for n in cells if n not in ("i", "A[0]")},
+                     "Next: the other cells still say ?! and not used")
+        checks.expect(not recorder.has("object:text-changed", "A[1]"),
+                      "Next: nothing is heard from a cell that did not change", repr(recorder.heard))
+        find(app, pyatspi.ROLE_LABEL, row7 + current + active)
+        checks.expect(True, "Next: row 7 is the current line")
+
+        # Stop ends the run: the end message on the screen, every cell back to ?!.
+        recorder.clear()
+        press(buttons["Stop"])
+        checks.expect(pump(10, lambda: recorder.has("object:text-changed:insert", "Экран")),
+                      "Stop: the reader hears the screen change", repr(recorder.heard))
+        pump(10, lambda: can_press(buttons["Start"]))
+        checks.equal(text_of(screen), END_MESSAGE + "\n", "Stop: the screen holds the end message")
+        checks.equal({n: cell(c) for n, c in cells.items()},
+                     {n: (UNKNOWN, NOT_USED) for n in cells},
+                     "Stop: every cell says ?! and not used again")
+    except Exception as error:  # a missing object or a dead program ends the test, reported
+        checks.expect(False, "the conversation with the program", str(error))
+    finally:
+        program.terminate()
+        try:
+            program.wait(5)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
+
+    print("%d passed, %d failed" % (checks.passed, checks.failed))
+    return 0 if checks.failed == 0 and checks.passed > 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,237 @@
+// The window by keyboard alone: Tab walks the buttons that can be pressed, in the order
+// Start, Next, Stop, Auto, Pause, then the screen and the page tabs; Space presses the
+// button with the focus; the focus is drawn; and no other key does anything.
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+#include "spoken.h"
+
+using namespace spoken;
+using window_reader::Find;
+
+namespace {
+
+// A widget as a row of a table names it.
+QString NameOf(const QWidget* widget) {
+  if (widget == nullptr) {
+    return QStringLiteral("<none>");
+  }
+  if (qobject_cast<const QTabBar*>(widget) != nullptr) {
+    return QStringLiteral("tabs");
+  }
+  return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                        : widget->objectName();
+}
+
+// Presses a key on whatever has the focus, as the keyboard would.
+void Key(QWidget& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget();
+  QTest::keyClick(target != nullptr ? target : &form, key, modifiers);
+}
+
+// The widgets that hold the focus after each of n presses of the key.
+QStringList Walk(QWidget& form, Qt::Key key, int n,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QStringList seen;
+  for (int k = 0; k < n; ++k) {
+    Key(form, key, modifiers);
+    seen.append(NameOf(QApplication::focusWidget()));
+  }
+  return seen;
+}
+
+}  // namespace
+
+class KeyboardTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    look::EnsureFonts();
+  }
+
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  // The first key press of a learner goes to Start.
+  void startHasTheFocusFirst() { QCOMPARE(NameOf(QApplication::focusWidget()), "bbStart"); }
+
+  // One full round of Tab from the first button that can be pressed, in each situation.
+  void tabOrder_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("round");
+    QTest::newRow("idle") << "idle"
+                          << "bbStart" << QStringList{"bbAuto", "mOut", "tabs", "bbStart"};
+    QTest::newRow("manual stepping")
+        << "manual"
+        << "bbNext" << QStringList{"bbStop", "bbPauseAuto", "mOut", "tabs", "bbNext"};
+    QTest::newRow("automatic stepping")
+        << "automatic"
+        << "bbStop" << QStringList{"bbPauseAuto", "mOut", "tabs", "bbStop"};
+  }
+  void tabOrder() {
+    QFETCH(QString, situation);
+    QFETCH(QString, first);
+    QFETCH(QStringList, round);
+
+    TForm1& form = *form_;
+    if (situation == QLatin1String("manual")) {
+      QTest::mouseClick(Button(form, "bbStart"), Qt::LeftButton);
+    } else if (situation == QLatin1String("automatic")) {
+      QTest::mouseClick(Button(form, "bbAuto"), Qt::LeftButton);
+    }
+    Button(form, first.toLatin1().constData())->setFocus(Qt::TabFocusReason);
+
+    QCOMPARE(Walk(form, Qt::Key_Tab, static_cast<int>(round.size())), round);
+    // Shift+Tab walks the same round backwards.
+    QStringList back(round.crbegin() + 1, round.crend());
+    back.append(first);
+    QCOMPARE(Walk(form, Qt::Key_Backtab, static_cast<int>(round.size()), Qt::ShiftModifier), back);
+  }
+
+  // Space presses the button with the focus; when that button cannot be pressed any more,
+  // the focus goes on to the next one that can, as Tab would take it.
+  void spacePresses_data() {
+    QTest::addColumn<int>("nextClicks");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("nextStep");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::newRow("Start in idle") << -1 << "bbStart" << 10 << window_reader::kManual << "bbNext";
+    QTest::newRow("Next in a run") << 0 << "bbNext" << 20 << window_reader::kManual << "bbNext";
+    QTest::newRow("Next at the last step")
+        << 90 << "bbNext" << 0 << window_reader::kIdle << "bbAuto";
+    QTest::newRow("Stop in a run") << 3 << "bbStop" << 0 << window_reader::kIdle << "bbAuto";
+    QTest::newRow("Auto in idle") << -1 << "bbAuto" << 10 << window_reader::kAutomatic
+                                  << "bbPauseAuto";
+    QTest::newRow("Pause in manual stepping")
+        << 0 << "bbPauseAuto" << 10 << window_reader::kAutomatic << "bbPauseAuto";
+  }
+  void spacePresses() {
+    QFETCH(int, nextClicks);
+    QFETCH(QString, focused);
+    QFETCH(int, nextStep);
+    QFETCH(QString, buttons);
+    QFETCH(QString, focusAfter);
+
+    TForm1& form = *form_;
+    Drive(form, 0, nextClicks);
+    QPushButton* button = Button(form, focused.toLatin1().constData());
+    button->setFocus(Qt::TabFocusReason);
+    QCOMPARE(NameOf(QApplication::focusWidget()), focused);
+
+    Key(form, Qt::Key_Space);
+    QCOMPARE(window_reader::Buttons(form), buttons);
+    QCOMPARE(form.Core().trace.NextStep, nextStep);
+    QCOMPARE(NameOf(QApplication::focusWidget()), focusAfter);
+  }
+
+  // The run ends by itself while the focus is on Pause: it goes on to Start.
+  void focusAfterTheLastTick() {
+    TForm1& form = *form_;
+    Drive(form, 0, 90);
+    QTest::mouseClick(Button(form, "bbPauseAuto"), Qt::LeftButton);
+    Button(form, "bbPauseAuto")->setFocus(Qt::TabFocusReason);
+    QVERIFY(form.Timer1().Enabled());
+    form.Timer1Timer();
+    QCOMPARE(window_reader::Buttons(form), window_reader::kIdle);
+    QCOMPARE(NameOf(QApplication::focusWidget()), "bbStart");
+  }
+
+  // The button with the focus is drawn with a focus mark once the keyboard moved the focus.
+  void focusIsDrawn() {
+    TForm1& form = *form_;
+    QPushButton* autoButton = Button(form, "bbAuto");
+    const QImage before = autoButton->grab().toImage();
+    Key(form, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), autoButton);
+    const QImage focused = autoButton->grab().toImage();
+    QVERIFY2(focused != before, "the focused button looks the same as before");
+    Key(form, Qt::Key_Tab);
+    QCOMPARE(autoButton->grab().toImage(), before);
+  }
+
+  // The window defines no shortcuts, and no caption carries a mnemonic that Qt would turn
+  // into one.
+  void noShortcuts() {
+    TForm1& form = *form_;
+    QCOMPARE(form.findChildren<QShortcut*>().size(), 0);
+    for (const QAction* action : form.findChildren<QAction*>()) {
+      QVERIFY2(action->shortcuts().isEmpty(), qPrintable(action->text()));
+    }
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+      QVERIFY2(!button->text().contains(u'&'), qPrintable(button->text()));
+      QVERIFY2(button->shortcut().isEmpty(), qPrintable(button->objectName()));
+    }
+    for (const QLabel* label : form.findChildren<QLabel*>()) {
+      QVERIFY2(label->buddy() == nullptr, qPrintable(label->objectName()));
+    }
+    const QTabWidget* pages = Find<QTabWidget>(form, "PageControl1");
+    for (int k = 0; k < pages->count(); ++k) {
+      QVERIFY2(!pages->tabText(k).contains(u'&'), qPrintable(pages->tabText(k)));
+    }
+  }
+
+  // Keys a mnemonic or an accelerator would have used change nothing.
+  void otherKeysDoNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier);
+    QTest::newRow("Alt+N") << int(Qt::Key_N) << int(Qt::AltModifier);
+    QTest::newRow("Alt+A") << int(Qt::Key_A) << int(Qt::AltModifier);
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << int(Qt::AltModifier);
+    QTest::newRow("N") << int(Qt::Key_N) << int(Qt::NoModifier);
+    QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << int(Qt::ControlModifier);
+  }
+  void otherKeysDoNothing() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TForm1& form = *form_;
+    Drive(form, 0, 0);  // in a run, so that Next and Stop could be pressed
+    for (QWidget* target : {static_cast<QWidget*>(Button(form, "bbNext")),
+                            static_cast<QWidget*>(Find<QPlainTextEdit>(form, "mOut"))}) {
+      target->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(target, static_cast<Qt::Key>(key),
+                      static_cast<Qt::KeyboardModifiers>(modifiers));
+      QCOMPARE(form.Core().trace.NextStep, 10);
+      QCOMPARE(window_reader::Buttons(form), window_reader::kManual);
+    }
+  }
+
+  // The screen can be read with the keyboard but not changed.
+  void screenTakesNoTyping() {
+    TForm1& form = *form_;
+    Drive(form, 0, 24);
+    auto* mOut = Find<QPlainTextEdit>(form, "mOut");
+    mOut->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(mOut, QStringLiteral("x5"));
+    QTest::keyClick(mOut, Qt::Key_Backspace);
+    QTest::keyClick(mOut, Qt::Key_Return);
+    QCOMPARE(mOut->toPlainText(), QStringLiteral(" -1"));
+    QTest::keyClick(mOut, Qt::Key_End);
+    QTest::keyClick(mOut, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(mOut->textCursor().selectedText(), QStringLiteral(" -1"));
+  }
+
+ private:
+  std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"

@@ -1,0 +1,324 @@
+// What a screen reader gets from the window through Qt's accessibility interfaces: the
+// cells' names, values and marks, the listing rows' names, the screen's text and the
+// buttons' names and actions, at moments of a run driven through the real window.
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QStyleFactory>
+#include <QtTest>
+#include <memory>
+
+#include "accessibility.h"
+#include "spoken.h"
+
+using namespace spoken;
+using window_reader::Find;
+
+namespace {
+
+const QStringList kUnknown(11, QStringLiteral("?!"));
+const QString kNoMarks(11, u'N');
+
+QStringList Captions(std::initializer_list<const char*> texts) {
+  QStringList list;
+  for (const char* t : texts) {
+    list.append(QString::fromUtf8(t));
+  }
+  return list;
+}
+
+}  // namespace
+
+class SpokenWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    look::EnsureFonts();
+  }
+
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  // How one listing row is put into words; the caption itself keeps every blank.
+  void rowSpeech_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<QString>("speech");
+
+    QTest::newRow("plain row") << 1 << "program ege2011;" << false << false
+                               << "Строка 1: program ege2011;";
+    QTest::newRow("current and active, indent not spoken")
+        << 6 << "  for i := 0 to 10 do" << true << true
+        << "Строка 6: for i := 0 to 10 do, текущая строка, активный блок";
+    QTest::newRow("current only") << 10 << "  writeln; \t" << true << false
+                                  << "Строка 10: writeln;, текущая строка";
+    QTest::newRow("active only, trailing blank not spoken")
+        << 2 << "var " << false << true << "Строка 2: var, активный блок";
+    QTest::newRow("blank row says only its number")
+        << 16 << " \t" << true << false << "Строка 16, текущая строка";
+  }
+  void rowSpeech() {
+    QFETCH(int, line);
+    QFETCH(QString, caption);
+    QFETCH(bool, current);
+    QFETCH(bool, active);
+    QFETCH(QString, speech);
+    QCOMPARE(a11y::RowSpeech(line, caption, current, active), speech);
+  }
+
+  void variableNames_data() {
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("variable");
+    QTest::newRow("cell of i") << "z_i"
+                               << "i";
+    QTest::newRow("first element") << "za0"
+                                   << "A[0]";
+    QTest::newRow("last element") << "za10"
+                                  << "A[10]";
+    QTest::newRow("no element 11") << "za11"
+                                   << "";
+    QTest::newRow("no leading zero") << "za01"
+                                     << "";
+    QTest::newRow("no index") << "za"
+                              << "";
+    QTest::newRow("another widget") << "Label5"
+                                    << "";
+  }
+  void variableNames() {
+    QFETCH(QString, cell);
+    QFETCH(QString, variable);
+    QCOMPARE(a11y::VariableOf(cell), variable);
+  }
+
+  void markWords_data() {
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("neutral") << look::clInfoBk() << kNotUsed;
+    QTest::newRow("read") << look::ReadColor << kRead;
+    QTest::newRow("written") << look::clYellow << kWritten;
+    QTest::newRow("no mark colour") << QColor(0, 160, 0) << "";
+  }
+  void markWords() {
+    QFETCH(QColor, color);
+    QFETCH(QString, word);
+    QCOMPARE(a11y::MarkWordOf(color), word);
+  }
+
+  // The whole window as heard at moments of a run; each row is Start and k clicks on Next
+  // after the given number of complete runs (k = -1: nothing pressed).
+  void checkpoints_data() {
+    QTest::addColumn<int>("runsBefore");
+    QTest::addColumn<int>("nextClicks");
+    QTest::addColumn<bool>("stopAfter");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QList<int>>("active");
+    QTest::addColumn<QString>("iCaption");
+    QTest::addColumn<QChar>("iMark");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("buttons");
+
+    const QStringList loop1 = Captions({"-1", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    const QString row1 = window_reader::kFirstOutputRow;
+    const QString row2 = window_reader::kSecondOutputRow;
+    const QString end = window_reader::kEndMessage;
+
+    QTest::newRow("idle") << 0 << -1 << false << 0 << QList<int>{4, 6, 7, 11, 12} << "?!"
+                          << QChar(u'N') << kUnknown << kNoMarks << "" << window_reader::kIdle;
+    QTest::newRow("after Start (step 0)")
+        << 0 << 0 << false << 6 << QList<int>{6, 7} << "0" << QChar(u'W') << kUnknown << kNoMarks
+        << "" << window_reader::kManual;
+    QTest::newRow("first step 10 at i=0")
+        << 0 << 1 << false << 7 << QList<int>{6, 7} << "0" << QChar(u'R')
+        << Captions({"-1", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!"})
+        << "WNNNNNNNNNN"
+        << "" << window_reader::kManual;
+    QTest::newRow("first step 40 at i=0")
+        << 0 << 24 << false << 9 << QList<int>{8, 9} << "0" << QChar(u'N') << loop1 << "RNNNNNNNNNN"
+        << " -1" << window_reader::kManual;
+    QTest::newRow("step 60 (writeln)") << 0 << 46 << false << 10 << QList<int>{} << "11"
+                                       << QChar(u'N') << loop1 << kNoMarks << row1 + "\n\n\n"
+                                       << window_reader::kManual;
+    QTest::newRow("step 80 at i=10")
+        << 0 << 48 << false << 12 << QList<int>{11, 12} << "10" << QChar(u'N')
+        << Captions({"-1", "0", "1", "2", "3", "4", "5", "6", "7", "9", "9"}) << "NNNNNNNNNWR"
+        << row1 + "\n\n\n"
+        << window_reader::kManual;
+    QTest::newRow("first step 110 at i=0")
+        << 0 << 69 << false << 14 << QList<int>{13, 14} << "0" << QChar(u'N')
+        << QStringList(11, "9") << "RNNNNNNNNNN" << row1 + "\n\n  9\n"
+        << window_reader::kManual;
+    QTest::newRow("after step 170")
+        << 0 << 91 << false << 0 << QList<int>{} << "?!" << QChar(u'N') << kUnknown << kNoMarks
+        << row1 + "\n\n" + row2 + "\n" + end + "\n"
+        << window_reader::kIdle;
+    QTest::newRow("Stop after first step 10") << 0 << 1 << true << 0 << QList<int>{} << "?!"
+                                              << QChar(u'N') << kUnknown << kNoMarks << end + "\n"
+                                              << window_reader::kIdle;
+    QTest::newRow("second run, first step 10 at i=0")
+        << 1 << 1 << false << 7 << QList<int>{6, 7} << "0" << QChar(u'R')
+        << Captions({"-1", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!"})
+        << "WNNNNNNNNNN"
+        << "" << window_reader::kManual;
+  }
+  void checkpoints() {
+    QFETCH(int, runsBefore);
+    QFETCH(int, nextClicks);
+    QFETCH(bool, stopAfter);
+    QFETCH(int, current);
+    QFETCH(QList<int>, active);
+    QFETCH(QString, iCaption);
+    QFETCH(QChar, iMark);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, marks);
+    QFETCH(QString, screen);
+    QFETCH(QString, buttons);
+
+    TForm1& form = *form_;
+    Drive(form, runsBefore, nextClicks);
+    if (stopAfter) {
+      QTest::mouseClick(Button(form, "bbStop"), Qt::LeftButton);
+    }
+
+    QCOMPARE(AllCellSpeech(form), ExpectedCells(iCaption, iMark, captions, marks));
+    for (const QString& name : kCellObjects) {
+      auto* cell = form.findChild<QObject*>(name);
+      QCOMPARE(Iface(cell)->role(), QAccessible::StaticText);
+      QCOMPARE(Content(cell), Text(cell, QAccessible::Value));
+    }
+    QCOMPARE(RowNames(form), ExpectedRows(current, active));
+
+    auto* mOut = Find<QPlainTextEdit>(form, "mOut");
+    QCOMPARE(Text(mOut, QAccessible::Name), QStringLiteral("Экран"));
+    QCOMPARE(Content(mOut), screen);
+
+    // Enabled as the reader is told is enabled as drawn.
+    QString canPress;
+    for (const char* name : {"bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto"}) {
+      canPress.append(Iface(Button(form, name))->state().disabled ? u'0' : u'1');
+    }
+    QCOMPARE(canPress, buttons);
+  }
+
+  // A reader asks the screen for the row under its caret, and gets the row without the rest.
+  void screenReadsByRow() {
+    TForm1& form = *form_;
+    Drive(form, 0, 91);
+    QAccessibleTextInterface* text = Iface(Find<QPlainTextEdit>(form, "mOut"))->textInterface();
+    QVERIFY(text != nullptr);
+    const QString all = text->text(0, text->characterCount());
+    for (const QString& row : {window_reader::kFirstOutputRow, window_reader::kSecondOutputRow,
+                               window_reader::kEndMessage}) {
+      int start = -1;
+      int end = -1;
+      const QString line = text->textAtOffset(static_cast<int>(all.indexOf(row)) + 1,
+                                              QAccessible::LineBoundary, &start, &end);
+      QCOMPARE(line.trimmed(), row.trimmed());
+      QCOMPARE(all.mid(start, row.size()), row);
+    }
+  }
+
+  void buttonNames_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Start") << "bbStart"
+                           << "Start";
+    QTest::newRow("Next") << "bbNext"
+                          << "Next";
+    QTest::newRow("Stop") << "bbStop"
+                          << "Stop";
+    QTest::newRow("Auto") << "bbAuto"
+                          << "Auto";
+    QTest::newRow("Pause") << "bbPauseAuto"
+                           << "Pause";
+  }
+  void buttonNames() {
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QAccessibleInterface* iface = Iface(form_->findChild<QPushButton*>(button));
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QVERIFY(iface->actionInterface() != nullptr);
+  }
+
+  // A reader presses a button through its action, as a mouse click would; a button that
+  // cannot be pressed offers no action, and asking it anyway does nothing.
+  void pressThroughTheAction_data() {
+    QTest::addColumn<int>("nextClicks");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<int>("nextStep");
+    QTest::addColumn<QString>("buttons");
+    QTest::newRow("Start in idle performs step 0")
+        << -1 << "bbStart" << true << 10 << window_reader::kManual;
+    QTest::newRow("Next performs step 10") << 0 << "bbNext" << true << 20 << window_reader::kManual;
+    QTest::newRow("Stop ends the run") << 1 << "bbStop" << true << 0 << window_reader::kIdle;
+    QTest::newRow("Next while idle does nothing")
+        << -1 << "bbNext" << false << 0 << window_reader::kIdle;
+  }
+  void pressThroughTheAction() {
+    QFETCH(int, nextClicks);
+    QFETCH(QString, button);
+    QFETCH(bool, offered);
+    QFETCH(int, nextStep);
+    QFETCH(QString, buttons);
+
+    TForm1& form = *form_;
+    Drive(form, 0, nextClicks);
+    QAccessibleActionInterface* action =
+        Iface(form.findChild<QPushButton*>(button))->actionInterface();
+    QCOMPARE(action->actionNames().contains(QAccessibleActionInterface::pressAction()), offered);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(window_reader::Buttons(form), buttons);
+    QTest::qWait(200);  // a press is animated; let a second click show up if there were one
+    QCOMPARE(form.Core().trace.NextStep, nextStep);
+  }
+
+  // The caption can be walked character by character and found on the screen where drawn.
+  void cellCaptionGeometry() {
+    TForm1& form = *form_;
+    Drive(form, 0, 1);
+    auto* cell = Find<CellPanel>(form, "za0");
+    QAccessibleTextInterface* text = Iface(cell)->textInterface();
+    QCOMPARE(text->characterCount(), 2);
+    QCOMPARE(text->text(0, 1), QStringLiteral("-"));
+    QCOMPARE(text->text(1, 2), QStringLiteral("1"));
+    const QRect onScreen(cell->mapToGlobal(QPoint(0, 0)), cell->size());
+    const QRect minus = text->characterRect(0);
+    const QRect one = text->characterRect(1);
+    QVERIFY2(onScreen.contains(minus) && onScreen.contains(one), "inside the cell");
+    QVERIFY2(minus.right() < one.left(), "left to right");
+    QCOMPARE(text->offsetAtPoint(minus.center()), 0);
+    QCOMPARE(text->offsetAtPoint(one.center()), 1);
+    QCOMPARE(text->offsetAtPoint(onScreen.topLeft()), -1);
+    QCOMPARE(text->characterRect(2), QRect());
+  }
+
+  // Speech is a layer of its own: the captions keep every character, the line numbers of
+  // the gutter keep speaking as plain labels.
+  void captionsStayExact() {
+    TForm1& form = *form_;
+    const QList<QLabel*> rows = window_reader::CodeRows(form);
+    QCOMPARE(rows[1]->text(), QStringLiteral("var "));
+    QCOMPARE(rows[9]->text(), QStringLiteral("  writeln; \t"));
+    QList<QLabel*> numbers = Find<QWidget>(form, "NPanel")->findChildren<QLabel*>();
+    std::sort(numbers.begin(), numbers.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+    QCOMPARE(numbers.size(), 15);
+    QCOMPARE(Text(numbers[5], QAccessible::Name), QStringLiteral("6"));
+  }
+
+ private:
+  std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(SpokenWindowTest)
+#include "spoken_window_test.moc"
