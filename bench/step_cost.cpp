@@ -23,6 +23,20 @@ double Percentile(std::vector<double> v, double p) {
   return v[at];
 }
 
+// Counts the paint events, to show that the measured time includes the repaint.
+class PaintCounter : public QObject {
+ public:
+  long paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -39,6 +53,9 @@ int main(int argc, char* argv[]) {
   QPushButton* start = Button(form, "bbStart");
   QPushButton* next = Button(form, "bbNext");
 
+  PaintCounter counter;
+  QApplication::instance()->installEventFilter(&counter);
+
   std::vector<double> steps;
   steps.reserve(static_cast<std::size_t>(runs) * 92);
   for (int run = 0; run < runs; ++run) {
@@ -53,8 +70,11 @@ int main(int argc, char* argv[]) {
       steps.push_back(Ms(Clock::now() - t0));
     }
   }
-  std::printf("step cost, %d runs, %zu steps (ms): median %.3f  p99 %.3f  worst %.3f\n", runs,
-              steps.size(), Percentile(steps, 0.5), Percentile(steps, 0.99),
-              *std::max_element(steps.begin(), steps.end()));
+  std::printf(
+      "step cost, %d runs, %zu steps (ms): median %.3f  p99 %.3f  worst %.3f  "
+      "(%.1f widget paints per step)\n",
+      runs, steps.size(), Percentile(steps, 0.5), Percentile(steps, 0.99),
+      *std::max_element(steps.begin(), steps.end()),
+      static_cast<double>(counter.paints) / static_cast<double>(steps.size()));
   return steps.size() == static_cast<std::size_t>(runs) * 92 ? 0 : 1;
 }
