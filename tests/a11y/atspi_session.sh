@@ -57,7 +57,7 @@ start() {
   groups+=("$!")
 }
 
-for tool in Xvfb dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher; do
+for tool in Xvfb xdpyinfo dbus-daemon dbus-send /usr/libexec/at-spi-bus-launcher; do
   command -v "$tool" >/dev/null || fail "$tool is missing (see scripts/debian-packages.txt)"
 done
 
@@ -65,10 +65,23 @@ mkdir -m 700 "$work/run"
 export XDG_RUNTIME_DIR="$work/run"
 unset WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
 
-# Xvfb picks a free display and writes its number to the file given as descriptor 5.
-start xvfb.log Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display"
-await test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+# A display number of its own, far above the ones that servers choosing their own number
+# take: two servers probing the same number at once can break each other's sockets.
+display_works() { xdpyinfo -display "$1" >/dev/null 2>&1; }
+DISPLAY=
+for _ in 1 2 3 4 5; do
+  candidate=":$((1000 + RANDOM % 29000))"
+  [ -e "/tmp/.X${candidate#:}-lock" ] && continue
+  # -noreset: a server resets when its last client leaves, and refuses clients meanwhile.
+  start xvfb.log Xvfb "$candidate" -screen 0 1280x1024x24 -nolisten tcp -noreset
+  if await display_works "$candidate"; then
+    DISPLAY="$candidate"
+    break
+  fi
+  kill -TERM -- "-${groups[-1]}" 2>/dev/null
+done
+[ -n "$DISPLAY" ] || fail "Xvfb did not start"
+export DISPLAY
 
 start session-bus.log dbus-daemon --session --nofork --nopidfile --print-address=6 6>"$work/bus"
 await test -s "$work/bus" || fail "the session bus did not start"
@@ -89,4 +102,5 @@ groups+=("$command_group")
 wait "$command_group"
 status=$?
 [ "$status" -eq 124 ] && echo "atspi_session: the command ran longer than $limit s" >&2
-exit "$status"
+[ "$status" -ne 0 ] && fail "the command ended with $status on $DISPLAY"
+exit 0

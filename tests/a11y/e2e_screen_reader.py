@@ -5,7 +5,8 @@ Run inside atspi_session.sh, which provides the display and the buses:
     atspi_session.sh /usr/bin/python3 e2e_screen_reader.py <array-loops executable>
 It starts the program, finds it on the accessibility bus, reads the idle window, presses
 Start, Next and Stop through their actions as a reader does, and after each press checks the
-events the reader hears and what the cells, listing rows and screen say.
+events the reader hears and what the cells, listing rows and screen say. Then it runs again
+by keyboard alone, with real key presses on the X display, and follows the focus.
 """
 
 import os
@@ -23,7 +24,10 @@ READ = "чтение"
 WRITTEN = "запись"
 END_MESSAGE = "Программа закончена..."
 
+TITLE = "Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."
+
 WATCHED_EVENTS = (
+    "focus:",
     "object:text-changed",
     "object:property-change:accessible-name",
     "object:property-change:accessible-description",
@@ -99,6 +103,15 @@ def cell(accessible):
 
 def can_press(button):
     return fresh(button).getState().contains(pyatspi.STATE_SENSITIVE)
+
+
+def has_focus(accessible):
+    return fresh(accessible).getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool"] + list(args), check=True, capture_output=True,
+                          text=True, stdin=subprocess.DEVNULL).stdout
 
 
 def press(button):
@@ -204,6 +217,28 @@ def main():
         checks.equal({n: cell(c) for n, c in cells.items()},
                      {n: (UNKNOWN, NOT_USED) for n in cells},
                      "Stop: every cell says ?! and not used again")
+
+        # By keyboard: the window gets the X input focus (there is no window manager to give
+        # it), then Shift+Tab and Space do what the mouse did.
+        window = xdotool("search", "--onlyvisible", "--name", TITLE).split()[0]
+        xdotool("windowfocus", "--sync", window)
+        checks.expect(pump(10, lambda: has_focus(buttons["Auto"])),
+                      "keyboard: after Stop the focus is on Auto, the next button that can be pressed")
+        recorder.clear()
+        xdotool("key", "shift+Tab")
+        checks.expect(pump(10, lambda: recorder.has("focus:", "Start")),
+                      "keyboard: Shift+Tab, and the reader hears the focus reach Start",
+                      repr(recorder.heard))
+        xdotool("key", "space")
+        checks.expect(pump(10, lambda: has_focus(buttons["Next"])),
+                      "keyboard: Space presses Start and the focus goes on to Next")
+        checks.equal(cell(cells["i"]), ("0", WRITTEN), "keyboard: the run has started")
+        recorder.clear()
+        xdotool("key", "space")
+        checks.expect(pump(10, lambda: recorder.has("object:text-changed:insert", "A[0]", "-1")),
+                      "keyboard: Space presses Next, and the reader hears A[0]'s new value -1",
+                      repr(recorder.heard))
+        checks.equal(cell(cells["A[0]"]), ("-1", WRITTEN), "keyboard: A[0] says -1, written")
     except Exception as error:  # a missing object or a dead program ends the test, reported
         checks.expect(False, "the conversation with the program", str(error))
     finally:
