@@ -8,7 +8,7 @@ cmake --build "$build" -j "$(nproc)" --target array-loops bare_window startup_pr
   step_cost pacing core_steps >/dev/null
 
 display=":$((100 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

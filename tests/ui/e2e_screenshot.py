@@ -178,11 +178,14 @@ def is_ink(pixel):
 
 
 def start_xvfb():
-    """A server on a display number of its own choosing, so parallel runs never collide."""
+    """A server on a display number of its own choosing, so parallel runs never collide.
+
+    No reset: by default Xvfb resets when its last client leaves and refuses the next one
+    meanwhile, which a probe connecting just before the program would trigger."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         [shutil.which("Xvfb") or "Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
-         "-nolisten", "tcp"],
+         "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
         stderr=subprocess.DEVNULL)
     os.close(write_end)
