@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rig.h"
+#include "weighted_pick.h"
 
 namespace demo::testing {
 namespace {
@@ -111,31 +112,14 @@ struct ReferenceRun {
 // Next and the tick come far more often than the rest, so that runs get long enough to
 // reach every loop and the end now and then.
 Event Pick(const Rig& rig, std::mt19937& rng) {
-  struct Weighted {
-    Event event;
-    unsigned weight;
-  };
-  static constexpr std::array<Weighted, 6> kWeights = {{{Event::Start, 2},
-                                                        {Event::Auto, 2},
-                                                        {Event::Next, 40},
-                                                        {Event::Tick, 40},
-                                                        {Event::Pause, 3},
-                                                        {Event::Stop, 1}}};
-  unsigned total = 0;
-  for (const Weighted& w : kWeights) {
-    total += rig.CanHappen(w.event) ? w.weight : 0;
-  }
-  unsigned roll = static_cast<unsigned>(rng() % total);
-  for (const Weighted& w : kWeights) {
-    if (!rig.CanHappen(w.event)) {
-      continue;
-    }
-    if (roll < w.weight) {
-      return w.event;
-    }
-    roll -= w.weight;
-  }
-  return Event::Stop;  // not reached: some event is always possible
+  static constexpr std::array<Weighted<Event>, 6> kWeights = {{{Event::Start, 2},
+                                                               {Event::Auto, 2},
+                                                               {Event::Next, 40},
+                                                               {Event::Tick, 40},
+                                                               {Event::Pause, 3},
+                                                               {Event::Stop, 1}}};
+  return PickWeighted(
+      kWeights, [&](Event e) { return rig.CanHappen(e); }, rng);
 }
 
 void CheckInvariants(const Rig& rig, const ReferenceRun& ref) {

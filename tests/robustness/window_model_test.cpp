@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 
+#include "weighted_pick.h"
 #include "window_reader.h"
 
 using namespace window_reader;
@@ -196,32 +197,15 @@ struct Model {
 // Next and the tick far more often than the rest, so runs get long enough to reach every
 // loop and the end now and then.
 Event Pick(const Model& model, std::mt19937& rng) {
-  struct Weighted {
-    Event event;
-    unsigned weight;
-  };
-  static constexpr std::array<Weighted, 7> kWeights = {{{Event::Start, 2},
-                                                        {Event::Auto, 2},
-                                                        {Event::Next, 30},
-                                                        {Event::Tick, 30},
-                                                        {Event::Pause, 3},
-                                                        {Event::Stop, 1},
-                                                        {Event::OtherPage, 2}}};
-  unsigned total = 0;
-  for (const Weighted& w : kWeights) {
-    total += model.CanHappen(w.event) ? w.weight : 0;
-  }
-  unsigned roll = static_cast<unsigned>(rng() % total);
-  for (const Weighted& w : kWeights) {
-    if (!model.CanHappen(w.event)) {
-      continue;
-    }
-    if (roll < w.weight) {
-      return w.event;
-    }
-    roll -= w.weight;
-  }
-  return Event::OtherPage;
+  static constexpr std::array<Weighted<Event>, 7> kWeights = {{{Event::Start, 2},
+                                                               {Event::Auto, 2},
+                                                               {Event::Next, 30},
+                                                               {Event::Tick, 30},
+                                                               {Event::Pause, 3},
+                                                               {Event::Stop, 1},
+                                                               {Event::OtherPage, 2}}};
+  return PickWeighted(
+      kWeights, [&](Event e) { return model.CanHappen(e); }, rng);
 }
 
 QString ButtonsOf(Situation s) {
