@@ -17,6 +17,8 @@ int main(int argc, char* argv[]) {
 
   QCoreApplication::setApplicationName(QStringLiteral("array-loops"));
   QCoreApplication::setApplicationVersion(QStringLiteral(ARRAY_LOOPS_VERSION));
+  // Ties the window to its desktop entry, and so to its icon, on Wayland.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.arrayloops.ArrayLoops"));
   QApplication app(argc, argv);
   // One style everywhere, so the window looks the same on every desktop.
   QApplication::setStyle(QStringLiteral("Fusion"));
