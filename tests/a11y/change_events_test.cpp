@@ -7,7 +7,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QStyleFactory>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -120,8 +119,7 @@ class ChangeEventsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    look::EnsureFonts();
+    window_reader::PrepareApplication();
     // The bridge switches itself on once the event loop has run.
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
     QAccessible::installUpdateHandler(&Record);

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QShortcut>
-#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -54,10 +53,7 @@ class KeyboardTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    look::EnsureFonts();
-  }
+  void initTestCase() { window_reader::PrepareApplication(); }
 
   void init() {
     form_ = std::make_unique<TForm1>();

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QStyleFactory>
 #include <QtTest>
 #include <memory>
 
@@ -12,31 +11,16 @@
 #include "spoken.h"
 
 using namespace spoken;
+using window_reader::Captions;
 using window_reader::Find;
-
-namespace {
-
-const QStringList kUnknown(11, QStringLiteral("?!"));
-const QString kNoMarks(11, u'N');
-
-QStringList Captions(std::initializer_list<const char*> texts) {
-  QStringList list;
-  for (const char* t : texts) {
-    list.append(QString::fromUtf8(t));
-  }
-  return list;
-}
-
-}  // namespace
+using window_reader::kNoMarks;
+using window_reader::kUnknown;
 
 class SpokenWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    look::EnsureFonts();
-  }
+  void initTestCase() { window_reader::PrepareApplication(); }
 
   void init() {
     form_ = std::make_unique<TForm1>();

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QSignalSpy>
-#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -41,8 +40,7 @@ class CloseWhileSteppingTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    look::EnsureFonts();
+    window_reader::PrepareApplication();
     QVERIFY(QApplication::quitOnLastWindowClosed());
   }
 

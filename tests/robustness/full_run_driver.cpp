@@ -3,7 +3,6 @@
 // right after a tick. It prints each check and exits non-zero when one fails.
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -40,8 +39,7 @@ void ShowPage(const TForm1& form, int page) {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  look::EnsureFonts();
+  window_reader::PrepareApplication();
   Checks checks;
   const QString completeScreen =
       kFirstOutputRow + "\n\n" + kSecondOutputRow + "\n" + kEndMessage + "\n";

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QSignalSpy>
-#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -278,10 +277,7 @@ class WindowModelTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    look::EnsureFonts();
-  }
+  void initTestCase() { window_reader::PrepareApplication(); }
 
   void randomLearner_data() {
     QTest::addColumn<unsigned>("seed");

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QSignalSpy>
-#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -25,10 +24,7 @@ class AutoSteppingTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    look::EnsureFonts();
-  }
+  void initTestCase() { window_reader::PrepareApplication(); }
 
   void init() {
     form_ = std::make_unique<TForm1>();

@@ -1,7 +1,6 @@
 // The window as first shown, and a run driven by clicks on the real buttons.
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
@@ -10,29 +9,11 @@
 
 using namespace window_reader;
 
-namespace {
-
-const QStringList kUnknown(11, QStringLiteral("?!"));
-const QString kNoMarks(11, u'N');
-
-QStringList Captions(std::initializer_list<const char*> texts) {
-  QStringList list;
-  for (const char* t : texts) {
-    list.append(QString::fromUtf8(t));
-  }
-  return list;
-}
-
-}  // namespace
-
 class ManualRunTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    look::EnsureFonts();
-  }
+  void initTestCase() { window_reader::PrepareApplication(); }
 
   void init() {
     form_ = std::make_unique<TForm1>();

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -122,8 +121,7 @@ class WindowLayoutTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    look::EnsureFonts();
+    window_reader::PrepareApplication();
     form_ = std::make_unique<TForm1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));

@@ -4,6 +4,7 @@
 // and the ink of each row from the rendered listing, the cells' captions and marks, the
 // screen text and which buttons can be pressed.
 
+#include <QApplication>
 #include <QColor>
 #include <QEventLoop>
 #include <QHash>
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QTimer>
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 
 #include "cell_panel.h"
@@ -27,6 +29,22 @@ namespace window_reader {
 inline const QString kFirstOutputRow = QStringLiteral(" -1  0  1  2  3  4  5  6  7  8  9");
 inline const QString kSecondOutputRow = QStringLiteral("  9  9  9  9  9  9  9  9  9  9  9");
 inline const QString kEndMessage = QStringLiteral("Программа закончена...");
+inline const QStringList kUnknown(11, QStringLiteral("?!"));
+inline const QString kNoMarks(11, u'N');
+
+// The application as the program sets it up: the same style and the same fonts.
+inline void PrepareApplication() {
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  look::EnsureFonts();
+}
+
+inline QStringList Captions(std::initializer_list<const char*> texts) {
+  QStringList list;
+  for (const char* t : texts) {
+    list.append(QString::fromUtf8(t));
+  }
+  return list;
+}
 
 template <typename T>
 T* Find(const QWidget& form, const char* name) {
