@@ -1,10 +1,51 @@
 #include <QApplication>
+#include <QList>
+#include <QString>
 #include <cstdio>
+#include <cstdlib>
 
 #include "display_probe.h"
 #include "look.h"
 #include "pictures.h"
 #include "tform1.h"
+
+namespace {
+
+// While the application object connects to the display, Qt's platform messages are held
+// back: a display that is there but refuses the program (say, for want of an X cookie)
+// would otherwise end in a heap of warnings and an abort instead of one plain line.
+QtMessageHandler previousHandler = nullptr;
+QList<std::pair<QtMsgType, QString>> heldBack;
+QString lastPlatformMessage;
+
+void HoldBackPlatformMessages(QtMsgType type, const QMessageLogContext& context,
+                              const QString& message) {
+  if (type == QtFatalMsg) {
+    const QString reason = lastPlatformMessage.isEmpty() ? message : lastPlatformMessage;
+    std::fprintf(stderr, "array-loops: cannot show the window: %s\n", qPrintable(reason));
+    std::_Exit(1);
+  }
+  if (context.category != nullptr &&
+      QLatin1String(context.category).startsWith(QLatin1String("qt.qpa"))) {
+    if (lastPlatformMessage.isEmpty()) {
+      lastPlatformMessage = message;
+    }
+    heldBack.append({type, message});
+    return;
+  }
+  previousHandler(type, context, message);
+}
+
+// Once the display is open, what was held back is passed on as usual.
+void ReleasePlatformMessages() {
+  qInstallMessageHandler(previousHandler);
+  for (const auto& [type, message] : heldBack) {
+    previousHandler(type, QMessageLogContext(), message);
+  }
+  heldBack.clear();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   // Qt aborts when it has no display; one plain line serves a user better.
@@ -19,7 +60,9 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationVersion(QStringLiteral(ARRAY_LOOPS_VERSION));
   // Ties the window to its desktop entry, and so to its icon, on Wayland.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.arrayloops.ArrayLoops"));
+  previousHandler = qInstallMessageHandler(HoldBackPlatformMessages);
   QApplication app(argc, argv);
+  ReleasePlatformMessages();
   // One style everywhere, so the window looks the same on every desktop.
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setWindowIcon(AppIcon());

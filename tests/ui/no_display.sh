@@ -39,4 +39,30 @@ check "X display without a server" DISPLAY=":$n"
 check "Wayland socket missing" WAYLAND_DISPLAY="no-such-wayland-$$" XDG_RUNTIME_DIR="$out"
 check "not a display name" DISPLAY="no display here"
 
+# An X server that is there but refuses this client: it wants a cookie the client lacks.
+m=$((n + 1))
+while [ -e "/tmp/.X11-unix/X$m" ]; do m=$((m + 1)); done
+xauth -q -i -f "$out/cookies" add ":$m" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+Xvfb ":$m" -auth "$out/cookies" -nolisten tcp -noreset >/dev/null 2>&1 &
+server=$!
+trap 'kill $server 2>/dev/null; rm -rf "$out"' EXIT
+tries=0
+while [ ! -e "/tmp/.X11-unix/X$m" ] && [ "$tries" -lt 100 ]; do
+  sleep 0.05
+  tries=$((tries + 1))
+done
+# The X library says its own word about the cookie first; what matters is no abort and
+# the program's line last.
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$m" XAUTHORITY="$out/no-cookies" "$exe" \
+  >"$out/stdout" 2>"$out/stderr" </dev/null
+rc=$?
+if [ "$rc" -ne 1 ] || ! tail -n 1 "$out/stderr" | grep -q '^array-loops: '; then
+  echo "FAIL X server refusing the client: exit code $rc, stderr:"
+  cat "$out/stderr"
+  failures=$((failures + 1))
+else
+  echo "ok   X server refusing the client: exit $rc: $(tail -n 1 "$out/stderr")"
+fi
+kill "$server" 2>/dev/null
+
 [ "$failures" -eq 0 ]
