@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "look.h"
-#include "pictures.h"
 #include "tform1.h"
 
 namespace {
@@ -49,8 +48,6 @@ int main(int argc, char* argv[]) {
   Phase("QApplication");
   QApplication::setStyle(QStringLiteral("Fusion"));
   Phase("style");
-  QApplication::setWindowIcon(AppIcon());
-  Phase("icon");
   look::EnsureFonts();
   Phase("fonts");
   TForm1 form;

@@ -6,7 +6,6 @@
 
 #include "display_probe.h"
 #include "look.h"
-#include "pictures.h"
 #include "tform1.h"
 
 namespace {
@@ -65,7 +64,6 @@ int main(int argc, char* argv[]) {
   ReleasePlatformMessages();
   // One style everywhere, so the window looks the same on every desktop.
   QApplication::setStyle(QStringLiteral("Fusion"));
-  QApplication::setWindowIcon(AppIcon());
   look::EnsureFonts();
 
   TForm1 Form1;

@@ -68,8 +68,13 @@ QStringList LinesOf(const QPlainTextEdit& memo) {
 
 // One opaque row label, one text line high, with its text's baseline where the original
 // layout put it. A row given a line speaks as that line of the listing.
-QLabel* MakeRow(QWidget* panel, const QFont& font, const QString& text, Qt::Alignment alignment,
-                const QColor& textColor, int top, int line = 0) {
+struct RowMetrics {
+  int height;     // one text line
+  int topMargin;  // lowers Qt's baseline onto the original one
+};
+
+QLabel* MakeRow(QWidget* panel, const QFont& font, const RowMetrics& metrics, const QString& text,
+                Qt::Alignment alignment, const QColor& textColor, int top, int line = 0) {
   auto* label = new QLabel(panel);
   if (line > 0) {
     a11y::TagListingRow(label, line);
@@ -77,13 +82,12 @@ QLabel* MakeRow(QWidget* panel, const QFont& font, const QString& text, Qt::Alig
   label->setFont(font);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(alignment | Qt::AlignTop);
-  label->setContentsMargins(0, std::max(0, look::LineAscent(font) - QFontMetrics(font).ascent()), 0,
-                            0);
+  label->setContentsMargins(0, metrics.topMargin, 0, 0);
   label->setAutoFillBackground(true);
   SetRole(label, QPalette::Window, look::clWhite);
   SetRole(label, QPalette::WindowText, textColor);
   label->setText(text);
-  label->setGeometry(0, top, panel->width(), look::LineHeight(font));
+  label->setGeometry(0, top, panel->width(), metrics.height);
   label->show();
   return label;
 }
@@ -97,7 +101,9 @@ void CodeListing::BuildListing() {
   a11y::Install();
   const QStringList lines = LinesOf(*memo_);
   const QFont font = look::Tahoma(kCodePixels, true);
-  const int rowHeight = look::LineHeight(font);
+  const RowMetrics metrics{look::LineHeight(font),
+                           std::max(0, look::LineAscent(font) - QFontMetrics(font).ascent())};
+  const int rowHeight = metrics.height;
   auto* codeRows = new FullWidthRows(codePanel_);
   auto* numberRows = new FullWidthRows(nPanel_);
 
@@ -105,12 +111,12 @@ void CodeListing::BuildListing() {
   ACodeString_.reserve(lines.size());
   for (qsizetype k = 0; k < lines.size(); ++k) {
     const int top = static_cast<int>(k) * rowHeight;
-    QLabel* code = MakeRow(codePanel_, font, lines[k], Qt::AlignLeft, look::clWindowText(), top,
-                           static_cast<int>(k + 1));
+    QLabel* code = MakeRow(codePanel_, font, metrics, lines[k], Qt::AlignLeft, look::clWindowText(),
+                           top, static_cast<int>(k + 1));
     codeRows->Add(code);
     ACodeString_.append(code);
-    numberRows->Add(
-        MakeRow(nPanel_, font, QString::number(k + 1), Qt::AlignRight, look::LineNumberColor, top));
+    numberRows->Add(MakeRow(nPanel_, font, metrics, QString::number(k + 1), Qt::AlignRight,
+                            look::LineNumberColor, top));
   }
 }
 

@@ -104,6 +104,17 @@ QString MonoFamily() {
   return {};
 }
 
+// The fonts on offer change only through EnsureFonts, so once the application exists one
+// look-up serves every font the window asks for.
+template <QString (*Find)()>
+QString Remembered() {
+  if (QGuiApplication::instance() == nullptr) {
+    return Find();
+  }
+  static const QString found = Find();
+  return found;
+}
+
 }  // namespace
 
 QColor clInfoBk() {
@@ -136,7 +147,7 @@ void EnsureFonts() {
 QFont Tahoma(int pixelSize, bool bold) {
   EnsureFonts();
   QFont font;
-  const QString family = SansFamily();
+  const QString family = Remembered<SansFamily>();
   if (family.isEmpty()) {
     font.setFamily(QStringLiteral("sans-serif"));
     font.setStyleHint(QFont::SansSerif);
@@ -151,7 +162,7 @@ QFont Tahoma(int pixelSize, bool bold) {
 QFont CourierNew(int pixelSize, bool bold) {
   EnsureFonts();
   QFont font;
-  const QString family = MonoFamily();
+  const QString family = Remembered<MonoFamily>();
   if (family.isEmpty()) {
     font.setFamily(QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);
