@@ -142,15 +142,7 @@ def main():
         checks.expect(started.at(*at.page(plain.M_OUT, 100, 100)) == plain.CREAM, "screen still empty")
         checks.expect(program.poll() is None, "program still running")
     finally:
-        if program.poll() is None:
-            program.terminate()
-            try:
-                program.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
-        server.terminate()
-        server.wait()
+        plain.stop(program, server)
     print("%d passed, %d failed" % (checks.passed, checks.failed))
     return 0 if checks.failed == 0 else 1
 

@@ -197,6 +197,19 @@ def start_xvfb():
     return server, ":" + number
 
 
+def stop(program, server):
+    """Ends the program if it still runs, then the X server."""
+    if program.poll() is None:
+        program.terminate()
+        try:
+            program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
+    server.terminate()
+    server.wait()
+
+
 def main():
     exe, folder = sys.argv[1], sys.argv[2]
     os.makedirs(folder, exist_ok=True)
@@ -277,15 +290,7 @@ def main():
         checks.expect(code == 0, "closing the window during automatic stepping ends the program "
                       "with exit code 0 (got %s)" % code)
     finally:
-        if program.poll() is None:
-            program.terminate()
-            try:
-                program.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
-        server.terminate()
-        server.wait()
+        stop(program, server)
     print("%d passed, %d failed" % (checks.passed, checks.failed))
     return 0 if checks.failed == 0 else 1
 
