@@ -1,0 +1,566 @@
+#!/usr/bin/env python3
+"""Builds what the web page shares with the desktop window from the window's own sources.
+
+    make_page.py words --out page_words.h
+        the spoken words of the listing and the step interval, for the page's C++ views
+    make_page.py page --core core.js --version 1.0.0.0 --out array-loops.html
+        the one-file page: template, style sheet, script, compiled core and pictures
+
+The window definition (ui/form1.ui) gives every component's place, caption, font and
+colour; views/look.h the colours of the listing and the cells; web/system_colours.txt the
+system colours of the desktop's style; ui/pictures/png the button pictures. Anything in
+those sources this script does not understand stops the build: a silent guess here would
+let the page drift from the window.
+"""
+
+import argparse
+import base64
+import html
+import math
+import re
+import struct
+import sys
+import xml.etree.ElementTree as ET
+import zlib
+from pathlib import Path
+
+WEB = Path(__file__).resolve().parent
+ROOT = WEB.parent
+
+# The faces of the page. Tahoma first (every Windows computer and every Mac has it); then the
+# faces that keep the listing within its 340 px rows and the captions within their cells, all
+# with Cyrillic: DejaVu Sans Condensed (most Linux desktops), Liberation Sans and Arimo
+# (Arial's metrics: Linux and ChromeOS), Arial (phones and tablets).
+SANS = 'Tahoma, "DejaVu Sans Condensed", "Liberation Sans", Arimo, Arial, sans-serif'
+MONO = '"Courier New", "Liberation Mono", Cousine, "DejaVu Sans Mono", monospace'
+
+
+class SourceError(Exception):
+    pass
+
+
+def fail(source, message):
+    raise SourceError("%s: %s" % (source, message))
+
+
+# ---------------------------------------------------------------------------------------
+# C++ sources: a handful of named constants, read strictly.
+
+def cpp_int(path, name):
+    text = (ROOT / path).read_text(encoding="utf-8")
+    found = re.findall(r"\bconstexpr\s+int\s+%s\s*=\s*(\d+)\s*;" % re.escape(name), text)
+    if len(found) != 1:
+        fail(path, "expected one 'constexpr int %s = <number>;', found %d" % (name, len(found)))
+    return int(found[0])
+
+
+def cpp_qstring(path, name):
+    text = (ROOT / path).read_text(encoding="utf-8")
+    found = re.findall(r'\binline\s+const\s+QString\s+%s\s*=\s*QStringLiteral\("([^"\\]*)"\)\s*;'
+                       % re.escape(name), text)
+    if len(found) != 1:
+        fail(path, "expected one 'inline const QString %s = QStringLiteral(\"...\");'" % name)
+    return found[0]
+
+
+LOOK_H = "views/look.h"
+LOOK_NAMES = ["clWhite", "clYellow", "clBlue", "clBlack", "LineNumberColor", "ReadColor",
+              "clMaroon", "clCream", "clSilver"]
+
+
+def look_table():
+    """The fixed colours of views/look.h: every QColor constant there, and nothing else."""
+    colours = {}
+    number = r"(0x[0-9A-Fa-f]{1,2}|\d{1,3})"
+    pattern = re.compile(r"^inline const QColor (\w+)\{%s, %s, %s\};" % (number, number, number))
+    for line in (ROOT / LOOK_H).read_text(encoding="utf-8").splitlines():
+        if "QColor" not in line or not line.startswith("inline const QColor"):
+            continue
+        m = pattern.match(line)
+        if not m:
+            fail(LOOK_H, "cannot read the colour line %r" % line)
+        rgb = tuple(int(v, 0) for v in m.group(2, 3, 4))
+        if any(v > 255 for v in rgb):
+            fail(LOOK_H, "colour out of range in %r" % line)
+        colours[m.group(1)] = rgb
+    if sorted(colours) != sorted(LOOK_NAMES):
+        fail(LOOK_H, "expected the colours %s, found %s" % (LOOK_NAMES, sorted(colours)))
+    return colours
+
+
+SYSTEM_FILE = "web/system_colours.txt"
+SYSTEM_NAMES = ["clInfoBk", "clBtnFace", "clWindowText", "light", "midlight", "dark", "shadow",
+                "disabledText", "paneOutline", "paneFace"]
+
+
+def system_colours():
+    colours = {}
+    for number, line in enumerate((ROOT / SYSTEM_FILE).read_text(encoding="utf-8").splitlines(), 1):
+        body = line.split("#", 1)[0].split()
+        if not body:
+            continue
+        if len(body) != 4 or not all(v.isdigit() and int(v) <= 255 for v in body[1:]):
+            fail(SYSTEM_FILE, "line %d: expected 'name red green blue'" % number)
+        if body[0] in colours:
+            fail(SYSTEM_FILE, "line %d: %s given twice" % (number, body[0]))
+        colours[body[0]] = tuple(int(v) for v in body[1:])
+    if sorted(colours) != sorted(SYSTEM_NAMES):
+        fail(SYSTEM_FILE, "expected the colours %s, found %s" % (SYSTEM_NAMES, sorted(colours)))
+    return colours
+
+
+def tahoma_line(pixels):
+    """One text line of Tahoma at this character height, as the desktop measures it: the
+    Windows ascent and descent, each rounded on its own."""
+    upm = cpp_int("views/look.cpp", "kTahomaUnitsPerEm")
+    ascent = cpp_int("views/look.cpp", "kTahomaWinAscent")
+    descent = cpp_int("views/look.cpp", "kTahomaWinDescent")
+    return (math.floor(ascent * pixels / upm + 0.5) + math.floor(descent * pixels / upm + 0.5))
+
+
+def css_name(name):
+    return "--" + re.sub(r"(?<!^)(?=[A-Z])", "-", name).lower()
+
+
+def rgb(c):
+    return "rgb(%d, %d, %d)" % c
+
+
+# ---------------------------------------------------------------------------------------
+# Pictures: the desktop's bitmaps with the colour of their bottom-left pixel transparent.
+
+def keyed_png(path):
+    data = path.read_bytes()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail(path, "not a PNG")
+    chunks = []
+    pos = 8
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind = data[pos + 4:pos + 8]
+        chunks.append((kind, data[pos + 8:pos + 8 + length], data[pos:pos + 12 + length]))
+        pos += 12 + length
+    ihdr = chunks[0][1]
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", ihdr)
+    if depth != 8 or colour != 2 or interlace != 0:
+        fail(path, "expected an 8-bit RGB picture without interlacing")
+    raw = zlib.decompress(b"".join(body for kind, body, _ in chunks if kind == b"IDAT"))
+    stride = 3 * width
+    previous = bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - 3] if x >= 3 else 0
+            b = previous[x]
+            c = previous[x - 3] if x >= 3 else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + b) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+            elif kind != 0:
+                fail(path, "unknown PNG filter %d" % kind)
+        previous = line
+    key = bytes(previous[0:3])  # the bottom-left pixel
+    trns = struct.pack(">HHH", *key)
+    trns_chunk = (struct.pack(">I", len(trns)) + b"tRNS" + trns +
+                  struct.pack(">I", zlib.crc32(b"tRNS" + trns) & 0xFFFFFFFF))
+    out = bytearray(data[:8])
+    for kind, _, whole in chunks:
+        if kind == b"tRNS":
+            continue
+        if kind == b"IDAT" and trns_chunk:
+            out += trns_chunk
+            trns_chunk = b""
+        out += whole
+    return (width, height), bytes(out)
+
+
+def data_uri(png):
+    return "data:image/png;base64," + base64.b64encode(png).decode("ascii")
+
+
+def picture(stem, side):
+    path = ROOT / "ui" / "pictures" / "png" / ("%s-%d.png" % (stem, side))
+    if not path.exists():
+        fail(path, "missing")
+    size, png = keyed_png(path)
+    if size != (side, side):
+        fail(path, "expected %d x %d pixels" % (side, side))
+    return data_uri(png)
+
+
+# ---------------------------------------------------------------------------------------
+# The window definition.
+
+UI = "ui/form1.ui"
+# Properties that change nothing the page shows, with the reason.
+IGNORED = {
+    "textFormat",         # every caption is plain text
+    "lineWidth",          # one-pixel bevels throughout
+    "currentIndex",       # the first page is in front at start
+    "tabPosition",        # tabs along the top
+    "documentMode",
+    "tabChangesFocus",    # Tab leaves a text area anyway
+    "textInteractionFlags",  # read-only text areas select and copy
+    "iconSize",           # checked below: 24 px
+    "plainText",          # the program text comes from the core, as the listing's does
+}
+
+
+class Component:
+    def __init__(self, node, parent):
+        self.node = node
+        self.cls = node.get("class")
+        self.name = node.get("name")
+        self.parent = parent
+        self.props = {}
+        for prop in node.findall("property"):
+            self.props[prop.get("name")] = prop
+        self.title = None
+        for attribute in node.findall("attribute"):
+            if attribute.get("name") != "title":
+                fail(UI, "%s: unknown attribute %s" % (self.name, attribute.get("name")))
+            self.title = attribute.findtext("string")
+        self.children = [Component(child, self) for child in node.findall("widget")]
+        known = {"geometry", "font", "palette", "text", "windowTitle", "autoFillBackground",
+                 "frameShape", "frameShadow", "alignment", "inert", "caption", "accessibleName",
+                 "readOnly", "verticalScrollBarPolicy", "horizontalScrollBarPolicy",
+                 "lineWrapMode"} | IGNORED
+        for name in self.props:
+            if name not in known:
+                fail(UI, "%s: property %s is not understood" % (self.name, name))
+
+    def text_of(self, prop):
+        node = self.props.get(prop)
+        return None if node is None else node.findtext("string")
+
+    def enum(self, prop):
+        node = self.props.get(prop)
+        return None if node is None else (node.findtext("enum") or node.findtext("set"))
+
+    def flag(self, prop):
+        node = self.props.get(prop)
+        return node is not None and node.findtext("bool") == "true"
+
+    def geometry(self):
+        node = self.props.get("geometry")
+        if node is None:
+            return None
+        rect = node.find("rect")
+        return tuple(int(rect.findtext(k)) for k in ("x", "y", "width", "height"))
+
+    def font(self):
+        node = self.props.get("font")
+        if node is None:
+            return None
+        font = node.find("font")
+        family = font.findtext("family")
+        if family not in ("Tahoma", "Courier New"):
+            fail(UI, "%s: unknown face %s" % (self.name, family))
+        points = int(font.findtext("pointsize"))
+        pixels = math.floor(points * 96 / 72 + 0.5)  # at 96 dots per inch
+        return family, pixels, font.findtext("bold") == "true"
+
+    def colour(self, role):
+        node = self.props.get("palette")
+        if node is None:
+            return None
+        found = None
+        for group in ("active", "inactive", "disabled"):
+            groups = node.find("palette").findall(group)
+            for g in groups:
+                for colourrole in g.findall("colorrole"):
+                    if colourrole.get("role") not in ("Window", "WindowText", "Base"):
+                        fail(UI, "%s: palette role %s is not understood"
+                             % (self.name, colourrole.get("role")))
+                    if colourrole.get("role") != role:
+                        continue
+                    c = colourrole.find("brush/color")
+                    value = tuple(int(c.findtext(k)) for k in ("red", "green", "blue"))
+                    if found is not None and found != value:
+                        fail(UI, "%s: the %s colour differs between groups" % (self.name, role))
+                    found = value
+        return found
+
+    def walk(self):
+        yield self
+        for child in self.children:
+            yield from child.walk()
+
+
+def read_window():
+    tree = ET.parse(ROOT / UI)
+    root = tree.getroot().find("widget")
+    if root is None or root.get("name") != "Form1":
+        fail(UI, "the window Form1 is missing")
+    return Component(root, None)
+
+
+def font_css(font):
+    family, pixels, bold = font
+    face = "var(--mono)" if family == "Courier New" else "var(--sans)"
+    line = "normal" if family == "Courier New" else "%dpx" % tahoma_line(pixels)
+    return "font: %s%dpx/%s %s" % ("bold " if bold else "", pixels, line, face)
+
+
+def box_css(x, y, w, h):
+    return "left: %dpx; top: %dpx; width: %dpx; height: %dpx" % (x, y, w, h)
+
+
+class Page:
+    """The markup and the per-component rules of the window."""
+
+    def __init__(self, window, version):
+        self.window = window
+        self.version = version
+        self.rules = []
+        self.markup = []
+
+    def rule(self, component, declarations):
+        if declarations:
+            self.rules.append("#%s { %s; }" % (component.name, "; ".join(declarations)))
+
+    def common(self, c, declarations):
+        geometry = c.geometry()
+        if geometry is None:
+            fail(UI, "%s has no geometry" % c.name)
+        declarations.insert(0, box_css(*geometry))
+        if c.font() is not None:
+            declarations.append(font_css(c.font()))
+        text_colour = c.colour("WindowText")
+        if text_colour is not None:
+            declarations.append("color: " + rgb(text_colour))
+        if c.flag("autoFillBackground"):
+            window = c.colour("Window")
+            declarations.append("background: " + (rgb(window) if window else "var(--cl-btn-face)"))
+        elif c.colour("Window") is not None:
+            fail(UI, "%s has a background colour but does not fill it" % c.name)
+        self.rule(c, declarations)
+
+    def emit(self, c, indent):
+        pad = "  " * indent
+        out = self.markup
+        if c.cls == "QFrame":
+            declarations = []
+            shape, shadow = c.enum("frameShape"), c.enum("frameShadow")
+            classes = "c"
+            if shape == "QFrame::Panel" and shadow == "QFrame::Raised":
+                classes += " raised"
+            elif shape != "QFrame::NoFrame" or shadow is not None:
+                fail(UI, "%s: frame %s %s is not understood" % (c.name, shape, shadow))
+            self.common(c, declarations)
+            out.append('%s<div id="%s" class="%s">' % (pad, c.name, classes))
+            for child in c.children:
+                self.emit(child, indent + 1)
+            out.append("%s</div>" % pad)
+        elif c.cls == "QLabel":
+            declarations = []
+            alignment = c.enum("alignment") or ""
+            if "AlignHCenter" in alignment:
+                declarations.append("text-align: center")
+            elif "AlignLeft" not in alignment:
+                fail(UI, "%s: alignment %s is not understood" % (c.name, alignment))
+            classes = "c label" + (" inert" if c.flag("inert") else "")
+            text = c.text_of("text")
+            if c.name == "Label9":
+                # The credit is anchored to the bottom right corner of the button bar, and its
+                # text is the program's name and version, as on the desktop.
+                x, y, w, h = c.geometry()
+                pw, ph = c.parent.geometry()[2:]
+                declarations = ["right: %dpx; bottom: %dpx; height: %dpx" % (pw - x - w, ph - y - h, h)]
+                self.rule(c, declarations)
+                text = "%s %s" % (text, self.version)
+            else:
+                self.common(c, declarations)
+            out.append('%s<div id="%s" class="%s">%s</div>' % (pad, c.name, classes, html.escape(text)))
+        elif c.cls == "CellPanel":
+            self.common(c, [])
+            out.append('%s<div id="%s" class="c cell" role="group" data-mark="none">%s</div>'
+                       % (pad, c.name, html.escape(c.text_of("caption"))))
+        elif c.cls == "QPushButton":
+            icon = c.props["iconSize"].find("size")
+            if (icon.findtext("width"), icon.findtext("height")) != ("24", "24"):
+                fail(UI, "%s: expected a 24 px picture" % c.name)
+            self.common(c, [])
+            caption = c.text_of("text")
+            stem = caption.lower()
+            out.append('%s<button id="%s" class="c button" type="button">'
+                       '<img src="%s" srcset="%s 2x" width="24" height="24" alt="">'
+                       '<span>%s</span></button>'
+                       % (pad, c.name, picture(stem, 24), picture(stem, 48), html.escape(caption)))
+        elif c.cls == "QPlainTextEdit":
+            declarations = []
+            base = c.colour("Base")
+            if base is not None:
+                declarations.append("background: " + rgb(base))
+            scroll = {"Qt::ScrollBarAlwaysOn": "scroll", "Qt::ScrollBarAlwaysOff": "hidden"}
+            for prop, axis in (("verticalScrollBarPolicy", "y"), ("horizontalScrollBarPolicy", "x")):
+                policy = c.enum(prop)
+                if policy not in scroll:
+                    fail(UI, "%s: %s %s is not understood" % (c.name, prop, policy))
+                declarations.append("overflow-%s: %s" % (axis, scroll[policy]))
+            if c.enum("lineWrapMode") != "QPlainTextEdit::WidgetWidth" or not c.flag("readOnly"):
+                fail(UI, "%s: expected a read-only text box that wraps" % c.name)
+            self.common(c, declarations)
+            label = c.text_of("accessibleName")
+            out.append('%s<textarea id="%s" class="c text" readonly spellcheck="false"%s></textarea>'
+                       % (pad, c.name, ' aria-label="%s"' % html.escape(label) if label else ""))
+        else:
+            fail(UI, "%s: component class %s is not understood" % (c.name, c.cls))
+
+    def build(self):
+        form = self.window
+        if form.geometry()[2:] != (1056, 606):
+            fail(UI, "the window is not 1056 x 606")
+        self.rules.append("#Form1 { width: %dpx; height: %dpx; %s; }"
+                          % (form.geometry()[2], form.geometry()[3], font_css(form.font())))
+        if len(form.children) != 1 or form.children[0].cls != "QTabWidget":
+            fail(UI, "expected the window to hold one tab widget")
+        tabs = form.children[0]
+        self.common(tabs, [])
+        width, height = tabs.geometry()[2:]
+        pages = tabs.children
+        # A page is as large as what it holds; it sits centred across the tab widget, the
+        # margin around it the same at the sides and the bottom, the tab strip above it.
+        page_w = max(g[0] + g[2] for g in (c.geometry() for c in pages[0].children))
+        page_h = max(g[1] + g[3] for g in (c.geometry() for c in pages[0].children))
+        border = (width - page_w) // 2
+        page_box = (border, height - page_h - border, page_w, page_h)
+        self.rules.append(".pane { %s; }" % box_css(0, page_box[1] - border, width,
+                                                   page_h + border))
+        out = self.markup
+        out.append('<div id="Form1">')
+        out.append('  <div id="%s" class="c">' % tabs.name)
+        out.append('    <div class="tabs" role="tablist">')
+        for k, page in enumerate(pages):
+            if page.cls != "QWidget" or page.title is None:
+                fail(UI, "%s: expected a page with a tab caption" % page.name)
+            out.append('      <button id="%sTab" class="tab" type="button" role="tab" '
+                       'aria-controls="%s" aria-selected="%s" tabindex="%d">%s</button>'
+                       % (page.name, page.name, "true" if k == 0 else "false", 0 if k == 0 else -1,
+                          html.escape(page.title)))
+        out.append("    </div>")
+        out.append('    <div class="pane"></div>')
+        for k, page in enumerate(pages):
+            self.rules.append("#%s { %s; }" % (page.name, box_css(*page_box)))
+            out.append('    <div id="%s" class="c page" role="tabpanel" aria-labelledby="%sTab"%s>'
+                       % (page.name, page.name, "" if k == 0 else " hidden"))
+            for child in page.children:
+                self.emit(child, 3)
+            out.append("    </div>")
+        out.append("  </div>")
+        out.append("</div>")
+        return "\n".join(out), "\n".join(self.rules)
+
+
+# ---------------------------------------------------------------------------------------
+
+def look_css():
+    declarations = []
+    for name, value in look_table().items():
+        declarations.append("  %s: %s;" % (css_name(name), rgb(value)))
+    for name, value in system_colours().items():
+        declarations.append("  %s: %s;" % (css_name(name), rgb(value)))
+    declarations.append("  --sans: %s;" % SANS)
+    declarations.append("  --mono: %s;" % MONO)
+    code_pixels = cpp_int("views/code_listing.cpp", "kCodePixels")
+    declarations.append("  --code-font: bold %dpx/%dpx var(--sans);"
+                        % (code_pixels, tahoma_line(code_pixels)))
+    declarations.append("  --row-height: %dpx;" % tahoma_line(code_pixels))
+    return ":root {\n%s\n}" % "\n".join(declarations)
+
+
+def fill(template, values):
+    def put(m):
+        if m.group(1) not in values:
+            fail("web/page.html", "unknown placeholder @%s@" % m.group(1))
+        return values[m.group(1)]
+    return re.sub(r"@([A-Z_]+)@", put, template)
+
+
+def make_page(args):
+    window = read_window()
+    markup, rules = Page(window, args.version).build()
+    core = Path(args.core).read_text(encoding="utf-8")
+    script = (WEB / "page.js").read_text(encoding="utf-8")
+    # page.js instantiates the core from the copy inside the page, by these two names.
+    for needed in ("function tryParseAsDataURI(", "var wasmBinaryFile"):
+        if needed not in core:
+            fail(args.core, "%r is missing: the page cannot instantiate this core" % needed)
+    for name, text in (("core", core), ("page.js", script)):
+        if "</script" in text.lower():
+            fail(name, "holds '</script', which would end the script element early")
+    style = "\n".join([look_css(), (WEB / "page.css").read_text(encoding="utf-8"), rules])
+    page = fill((WEB / "page.html").read_text(encoding="utf-8"), {
+        "TITLE": html.escape(window.text_of("windowTitle")),
+        "ICON": data_uri(window_icon()),
+        "STYLE": style,
+        "WINDOW": markup,
+        "SCRIPT": script,
+        "CORE": core,
+    })
+    Path(args.out).write_text(page, encoding="utf-8")
+
+
+def window_icon():
+    # The window icon has transparency of its own.
+    return (ROOT / "ui" / "pictures" / "png" / "icon-32.png").read_bytes()
+
+
+def c_string(text):
+    if any(c in text for c in '"\\\n') or not text.isprintable():
+        fail("views/accessibility.h", "a word that cannot stand in a C++ string: %r" % text)
+    return '"%s"' % text
+
+
+def make_words(args):
+    a11y = "views/accessibility.h"
+    lines = [
+        "#pragma once",
+        "",
+        "// Generated by web/make_page.py from the desktop's sources; do not edit.",
+        "",
+        "namespace page_words {",
+        "",
+        "// What a listing row says, in the words the desktop's screen-reader support uses.",
+        "inline constexpr char kLine[] = %s;" % c_string(cpp_qstring(a11y, "kLine")),
+        "inline constexpr char kCurrentLine[] = %s;" % c_string(cpp_qstring(a11y, "kCurrentLine")),
+        "inline constexpr char kActiveBlock[] = %s;" % c_string(cpp_qstring(a11y, "kActiveBlock")),
+        "",
+        "// The step timer's interval, the desktop timer's default.",
+        "inline constexpr int kStepInterval = %d;"
+        % cpp_int("ui/step_timer.h", "kDefaultInterval"),
+        "",
+        "}  // namespace page_words",
+        "",
+    ]
+    Path(args.out).write_text("\n".join(lines), encoding="utf-8")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    sub = parser.add_subparsers(dest="what", required=True)
+    words = sub.add_parser("words")
+    words.add_argument("--out", required=True)
+    page = sub.add_parser("page")
+    page.add_argument("--core", required=True)
+    page.add_argument("--version", required=True)
+    page.add_argument("--out", required=True)
+    args = parser.parse_args()
+    try:
+        (make_words if args.what == "words" else make_page)(args)
+    except SourceError as error:
+        print("make_page.py: %s" % error, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,105 @@
+// The page's script: it scales the window to the browser, switches the two pages, and hands
+// clicks and timer ticks to the compiled core, which decides everything about a run.
+"use strict";
+
+var ArrayLoopsPage = (function () {
+  var WIDTH = 1056;
+  var HEIGHT = 606;
+  var BUTTONS = ["bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto"];
+
+  var form = document.getElementById("Form1");
+  var timer = 0;
+  // Read-only figures for tests and benchmarks: one entry per press or tick, when its
+  // handler began and when it (and its step, if any) had finished.
+  var shared = { ready: false, stepCount: 0, tickLog: [] };
+  window.__arrayLoops = shared;
+
+  // The whole window, uniformly scaled to the viewport and centred in it.
+  function fit() {
+    var scale = Math.min(window.innerWidth / WIDTH, window.innerHeight / HEIGHT);
+    var left = (window.innerWidth - WIDTH * scale) / 2;
+    var top = (window.innerHeight - HEIGHT * scale) / 2;
+    form.style.transform = "translate(" + left + "px, " + top + "px) scale(" + scale + ")";
+  }
+  window.addEventListener("resize", fit);
+  fit();
+
+  // Tabs as a tab list: a click or an arrow key brings a page to the front.
+  var tabs = Array.prototype.slice.call(document.querySelectorAll('[role="tab"]'));
+  function showPage(chosen, focus) {
+    tabs.forEach(function (tab) {
+      var selected = tab === chosen;
+      tab.setAttribute("aria-selected", selected ? "true" : "false");
+      tab.tabIndex = selected ? 0 : -1;
+      document.getElementById(tab.getAttribute("aria-controls")).hidden = !selected;
+    });
+    if (focus) {
+      chosen.focus();
+    }
+  }
+  tabs.forEach(function (tab, k) {
+    tab.addEventListener("click", function () {
+      showPage(tab, false);
+    });
+    tab.addEventListener("keydown", function (event) {
+      var step = { ArrowRight: 1, ArrowLeft: -1, Home: -k, End: tabs.length - 1 - k }[event.key];
+      if (step !== undefined) {
+        event.preventDefault();
+        showPage(tabs[(k + step + tabs.length) % tabs.length], true);
+      }
+    });
+  });
+
+  function record(source, start) {
+    shared.tickLog.push({ source: source, start: start, end: performance.now() });
+  }
+
+  function tick() {
+    var start = performance.now();
+    timer = 0;
+    Module._page_tick();
+    record("tick", start);
+  }
+
+  BUTTONS.forEach(function (id, k) {
+    document.getElementById(id).addEventListener("click", function () {
+      if (!shared.ready) {
+        return;  // the core is still starting; the first frame comes a moment later
+      }
+      var start = performance.now();
+      Module._page_press(k);
+      record(id, start);
+    });
+  });
+
+  return {
+    // The step timer of the core: one countdown at a time.
+    arm: function (milliseconds) {
+      timer = window.setTimeout(tick, milliseconds);
+    },
+    disarm: function () {
+      window.clearTimeout(timer);
+      timer = 0;
+    },
+    started: function () {
+      shared.ready = true;
+      document.documentElement.setAttribute("data-ready", "");
+      // The learner's first key press starts a run, as on the desktop.
+      document.getElementById("bbStart").focus();
+    },
+    stepped: function () {
+      shared.stepCount += 1;
+    },
+  };
+})();
+
+var Module = {
+  // The compiled core is inside this file and is read from there: fetching it, even from a
+  // data: address, would be a request, and the page's policy refuses every request.
+  instantiateWasm: function (imports, done) {
+    WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports).then(function (result) {
+      done(result.instance);
+    });
+    return {};
+  },
+};
