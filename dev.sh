@@ -2,7 +2,8 @@
 # The two commands of the README:
 #   ./dev.sh run    install what is missing, build, open the window
 #   ./dev.sh test   install what is missing, build, run the whole test suite
-#                   (a plain build and one with AddressSanitizer and UBSan)
+#                   (the web page, a plain build and one with AddressSanitizer and UBSan)
+#   ./dev.sh web    install what is missing, build the web page; its path is the last line
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
@@ -16,6 +17,20 @@ configure_and_build() {  # dir, extra cmake args...
   cmake --build "$dir" -j "$jobs"
 }
 
+# The web page: the core and web/ through Debian's Emscripten, into build-web/array-loops.html.
+build_page() {
+  # Debian's emcc runs JavaScript helpers that load Debian's node-acorn, which a node that is
+  # not Debian's own only finds through NODE_PATH.
+  local acorn modules=/usr/share/nodejs
+  acorn="$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn/package.json$' || true)"
+  if [ -n "$acorn" ]; then
+    modules="$(dirname "$(dirname "$acorn")")"
+  fi
+  export NODE_PATH="$modules${NODE_PATH:+:$NODE_PATH}"
+  emcmake cmake -S web -B build-web -G Ninja
+  cmake --build build-web -j "$jobs"
+}
+
 case "$mode" in
   run)
     scripts/install-deps.sh
@@ -26,9 +41,16 @@ case "$mode" in
     echo "The window is not built yet: build/ui/array-loops is missing." >&2
     exit 1
     ;;
+  web)
+    scripts/install-deps.sh
+    build_page
+    echo "$root/build-web/array-loops.html"
+    ;;
   test)
     scripts/install-deps.sh
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build_page
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DARRAY_LOOPS_WEB_PAGE="$root/build-web/array-loops.html"
     ctest --test-dir build --output-on-failure --no-tests=error --timeout 900 -j "$jobs"
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DARRAY_LOOPS_SANITIZE=ON \
       -DARRAY_LOOPS_BUILD_BENCH=OFF
@@ -39,7 +61,7 @@ case "$mode" in
       -LE no-sanitizer
     ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|web" >&2
     exit 2
     ;;
 esac
