@@ -27,10 +27,12 @@ from pathlib import Path
 WEB = Path(__file__).resolve().parent
 ROOT = WEB.parent
 
-# The faces of the page. Tahoma first (every Windows computer and every Mac has it); then the
-# faces that keep the listing within its 340 px rows and the captions within their cells, all
-# with Cyrillic: DejaVu Sans Condensed (most Linux desktops), Liberation Sans and Arimo
-# (Arial's metrics: Linux and ChromeOS), Arial (phones and tablets).
+# The faces of the page, every one with Cyrillic. Tahoma first: every Windows computer and
+# every Mac has it. Then DejaVu Sans Condensed, the nearest in width to Tahoma (bold 24 px:
+# the longest program line 330 px against Tahoma's 325, in a 340 px row) and on most Linux
+# desktops; then the faces with Arial's metrics, narrower still, so they fit as well:
+# Liberation Sans and Arimo (Linux, ChromeOS) and Arial (phones and tablets). Plain DejaVu
+# Sans and Verdana are left out on purpose: too wide for the listing's rows.
 SANS = 'Tahoma, "DejaVu Sans Condensed", "Liberation Sans", Arimo, Arial, sans-serif'
 MONO = '"Courier New", "Liberation Mono", Cousine, "DejaVu Sans Mono", monospace'
 
@@ -533,6 +535,8 @@ def make_words(args):
         "inline constexpr char kLine[] = %s;" % c_string(cpp_qstring(a11y, "kLine")),
         "inline constexpr char kCurrentLine[] = %s;" % c_string(cpp_qstring(a11y, "kCurrentLine")),
         "inline constexpr char kActiveBlock[] = %s;" % c_string(cpp_qstring(a11y, "kActiveBlock")),
+        "// The screen's name.",
+        "inline constexpr char kScreen[] = %s;" % c_string(cpp_qstring(a11y, "kScreen")),
         "",
         "// The step timer's interval, the desktop timer's default.",
         "inline constexpr int kStepInterval = %d;"

@@ -44,6 +44,9 @@ EM_JS(void, DomCell, (const char* id, const char* text, const char* mark, const 
 EM_JS(void, DomValue, (const char* id, const char* text), {
   document.getElementById(UTF8ToString(id)).value = UTF8ToString(text);
 });
+EM_JS(void, DomName, (const char* id, const char* name), {
+  document.getElementById(UTF8ToString(id)).setAttribute("aria-label", UTF8ToString(name));
+});
 EM_JS(void, DomDisabled, (const char* id, int disabled), {
   document.getElementById(UTF8ToString(id)).disabled = disabled !== 0;
 });
@@ -156,6 +159,20 @@ void Listing::MarkCodeLines(const demo::LineSet& lines) {
   }
 }
 
+Cells::Cells() {
+  Show(demo::z_i);
+  for (int k = 0; k < demo::kElements; ++k) {
+    Show(demo::za(k));
+  }
+}
+
+void Cells::Show(demo::Cell cell) {
+  const Shown& shown = shown_[static_cast<std::size_t>(SlotOf(cell))];
+  const std::string speech =
+      demo::VariableName(cell) + ' ' + shown.text + ' ' + demo::MarkWord(shown.mark);
+  DomCell(CellId(cell).c_str(), shown.text.c_str(), MarkName(shown.mark), speech.c_str());
+}
+
 void Cells::Set(demo::Cell cell, const std::string* text, const demo::Mark* mark) {
   const int slot = SlotOf(cell);
   if (slot < 0) {
@@ -169,12 +186,9 @@ void Cells::Set(demo::Cell cell, const std::string* text, const demo::Mark* mark
   if (mark != nullptr) {
     shown.mark = *mark;
   }
-  if (shown.text == before.text && shown.mark == before.mark) {
-    return;
+  if (shown.text != before.text || shown.mark != before.mark) {
+    Show(cell);
   }
-  const std::string speech =
-      demo::VariableName(cell) + ' ' + shown.text + ' ' + demo::MarkWord(shown.mark);
-  DomCell(CellId(cell).c_str(), shown.text.c_str(), MarkName(shown.mark), speech.c_str());
 }
 
 void Cells::ShowCell(demo::Cell cell, const std::string& text, bool markWritten) {
@@ -217,6 +231,10 @@ void Cells::MarkArray(const demo::IndexSet& indexes, demo::Mark mark) {
 
 void Cells::SetArrayCaption(int k, const std::string& text) {
   Set(demo::za(k), &text, nullptr);
+}
+
+Screen::Screen() {
+  DomName("mOut", page_words::kScreen);
 }
 
 void Screen::ClearScreen() {

@@ -33,6 +33,9 @@ class Listing : public demo::ListingView {
 // The cells #z_i and #za0 ... #za10: a caption and a mark each.
 class Cells : public demo::CellsView {
  public:
+  // Gives every cell its spoken name for the caption and mark it shows from the start.
+  Cells();
+
   void ShowCell(demo::Cell cell, const std::string& text, bool markWritten) override;
   void MarkCellRead(demo::Cell cell) override;
   void MarkCellNeutral(demo::Cell cell) override;
@@ -49,6 +52,7 @@ class Cells : public demo::CellsView {
   };
 
   void Set(demo::Cell cell, const std::string* text, const demo::Mark* mark);
+  void Show(demo::Cell cell);
   void MarkArray(const demo::IndexSet& indexes, demo::Mark mark);
 
   std::array<Shown, kCells> shown_{};
@@ -57,6 +61,8 @@ class Cells : public demo::CellsView {
 // The screen #mOut over the shared text model.
 class Screen : public demo::ScreenView {
  public:
+  Screen();
+
   void ClearScreen() override;
   void WriteToScreen(int value) override;
   void EndScreenLine() override;
