@@ -9,10 +9,25 @@ var ArrayLoopsPage = (function () {
 
   var form = document.getElementById("Form1");
   var timer = 0;
-  // Read-only figures for tests and benchmarks: one entry per press or tick, when its
-  // handler began and when it (and its step, if any) had finished.
-  var shared = { ready: false, stepCount: 0, tickLog: [] };
-  window.__arrayLoops = shared;
+  var ready = false;
+  var stepCount = 0;
+  // One entry per press or tick: what it was ("tick" or the button's id), when its handler
+  // began and when it, with its step if it made one, had finished (performance.now()).
+  var tickLog = [];
+  // Read-only figures for tests and benchmarks.
+  window.__arrayLoops = Object.freeze({
+    get ready() {
+      return ready;
+    },
+    get stepCount() {
+      return stepCount;
+    },
+    get tickLog() {
+      return tickLog.map(function (entry) {
+        return Object.assign({}, entry);
+      });
+    },
+  });
 
   // The whole window, uniformly scaled to the viewport and centred in it.
   function fit() {
@@ -51,7 +66,7 @@ var ArrayLoopsPage = (function () {
   });
 
   function record(source, start) {
-    shared.tickLog.push({ source: source, start: start, end: performance.now() });
+    tickLog.push({ source: source, start: start, end: performance.now() });
   }
 
   function tick() {
@@ -63,7 +78,7 @@ var ArrayLoopsPage = (function () {
 
   BUTTONS.forEach(function (id, k) {
     document.getElementById(id).addEventListener("click", function () {
-      if (!shared.ready) {
+      if (!ready) {
         return;  // the core is still starting; the first frame comes a moment later
       }
       var start = performance.now();
@@ -82,13 +97,13 @@ var ArrayLoopsPage = (function () {
       timer = 0;
     },
     started: function () {
-      shared.ready = true;
+      ready = true;
       document.documentElement.setAttribute("data-ready", "");
       // The learner's first key press starts a run, as on the desktop.
       document.getElementById("bbStart").focus();
     },
     stepped: function () {
-      shared.stepCount += 1;
+      stepCount += 1;
     },
   };
 })();
