@@ -393,10 +393,14 @@ class Page:
             self.common(c, [])
             caption = c.text_of("text")
             stem = caption.lower()
+            # The browser takes the 48 px picture wherever a picture covers more than 24
+            # device pixels: on a dense screen, or with the window scaled up (page.js keeps
+            # "sizes" at the picture's scaled width).
+            small = picture(stem, 24)
             out.append('%s<button id="%s" class="c button" type="button">'
-                       '<img src="%s" srcset="%s 2x" width="24" height="24" alt="">'
-                       '<span>%s</span></button>'
-                       % (pad, c.name, picture(stem, 24), picture(stem, 48), html.escape(caption)))
+                       '<img src="%s" srcset="%s 24w, %s 48w" sizes="24px" width="24" height="24"'
+                       ' alt="" draggable="false"><span>%s</span></button>'
+                       % (pad, c.name, small, small, picture(stem, 48), html.escape(caption)))
         elif c.cls == "QPlainTextEdit":
             declarations = []
             base = c.colour("Base")

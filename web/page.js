@@ -29,12 +29,17 @@ var ArrayLoopsPage = (function () {
     },
   });
 
+  var pictures = Array.prototype.slice.call(document.querySelectorAll("button img[srcset]"));
+
   // The whole window, uniformly scaled to the viewport and centred in it.
   function fit() {
     var scale = Math.min(window.innerWidth / WIDTH, window.innerHeight / HEIGHT);
     var left = (window.innerWidth - WIDTH * scale) / 2;
     var top = (window.innerHeight - HEIGHT * scale) / 2;
     form.style.transform = "translate(" + left + "px, " + top + "px) scale(" + scale + ")";
+    pictures.forEach(function (picture) {
+      picture.sizes = Math.ceil(picture.width * scale) + "px";
+    });
   }
   window.addEventListener("resize", fit);
   fit();
