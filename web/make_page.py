@@ -468,6 +468,24 @@ class Page:
 
 # ---------------------------------------------------------------------------------------
 
+def tahoma_faces():
+    """Tahoma with the line metrics the desktop lays it out with, the Windows ascent and
+    descent, whichever metrics the browser would otherwise take from the face (Wine's copy,
+    for one, asks for its much smaller typographic ascent). Only the computer's own Tahoma is
+    named: where it is missing, these faces fail and the next family of the list is used."""
+    upm = cpp_int("views/look.cpp", "kTahomaUnitsPerEm")
+    ascent = cpp_int("views/look.cpp", "kTahomaWinAscent")
+    descent = cpp_int("views/look.cpp", "kTahomaWinDescent")
+    faces = []
+    for weight, names in (("normal", ("Tahoma",)), ("bold", ("Tahoma Bold", "Tahoma-Bold"))):
+        faces.append(
+            "@font-face {\n  font-family: Tahoma;\n  font-weight: %s;\n  src: %s;\n"
+            "  ascent-override: %.4f%%;\n  descent-override: %.4f%%;\n  line-gap-override: 0%%;\n}"
+            % (weight, ", ".join('local("%s")' % n for n in names),
+               100.0 * ascent / upm, 100.0 * descent / upm))
+    return "\n".join(faces)
+
+
 def look_css():
     declarations = []
     for name, value in look_table().items():
@@ -480,7 +498,7 @@ def look_css():
     declarations.append("  --code-font: bold %dpx/%dpx var(--sans);"
                         % (code_pixels, tahoma_line(code_pixels)))
     declarations.append("  --row-height: %dpx;" % tahoma_line(code_pixels))
-    return ":root {\n%s\n}" % "\n".join(declarations)
+    return ":root {\n%s\n}\n%s" % ("\n".join(declarations), tahoma_faces())
 
 
 def fill(template, values):
