@@ -393,14 +393,19 @@ class Page:
             self.common(c, [])
             caption = c.text_of("text")
             stem = caption.lower()
-            # The browser takes the 48 px picture wherever a picture covers more than 24
-            # device pixels: on a dense screen, or with the window scaled up (page.js keeps
-            # "sizes" at the picture's scaled width).
-            small = picture(stem, 24)
-            out.append('%s<button id="%s" class="c button" type="button">'
-                       '<img src="%s" srcset="%s 24w, %s 48w" sizes="24px" width="24" height="24"'
-                       ' alt="" draggable="false"><span>%s</span></button>'
-                       % (pad, c.name, small, small, picture(stem, 48), html.escape(caption)))
+            # The 48 px picture wherever a picture covers more than 24 device pixels: on a
+            # dense screen, or with the window scaled up (page.js keeps the first source's
+            # media query at the window's scale), and the 24 px one everywhere else. The
+            # sources choose, not the picture's own srcset: from a srcset Chromium takes the
+            # largest candidate whenever it needs no download, as data: addresses never do.
+            # That srcset stays for a browser that knows no sources.
+            small, large = picture(stem, 24), picture(stem, 48)
+            out.append('%s<button id="%s" class="c button" type="button"><picture>'
+                       '<source srcset="%s" media="(min-resolution: 1.01dppx)">'
+                       '<source srcset="%s">'
+                       '<img src="%s" srcset="%s 2x" width="24" height="24" alt=""'
+                       ' draggable="false"></picture><span>%s</span></button>'
+                       % (pad, c.name, large, small, small, large, html.escape(caption)))
         elif c.cls == "QPlainTextEdit":
             declarations = []
             base = c.colour("Base")

@@ -29,7 +29,7 @@ var ArrayLoopsPage = (function () {
     },
   });
 
-  var pictures = Array.prototype.slice.call(document.querySelectorAll("button img[srcset]"));
+  var pictures = Array.prototype.slice.call(document.querySelectorAll("button picture source[media]"));
 
   // The whole window, uniformly scaled to the viewport and centred in it.
   function fit() {
@@ -37,8 +37,9 @@ var ArrayLoopsPage = (function () {
     var left = (window.innerWidth - WIDTH * scale) / 2;
     var top = (window.innerHeight - HEIGHT * scale) / 2;
     form.style.transform = "translate(" + left + "px, " + top + "px) scale(" + scale + ")";
-    pictures.forEach(function (picture) {
-      picture.sizes = Math.ceil(picture.width * scale) + "px";
+    // The media query stays in device pixels per CSS pixel of the unscaled window.
+    pictures.forEach(function (source) {
+      source.media = "(min-resolution: " + (1 / scale + 0.01).toFixed(3) + "dppx)";
     });
   }
   window.addEventListener("resize", fit);
