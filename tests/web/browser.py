@@ -172,10 +172,11 @@ class Browser:
         except OSError:
             return "(none)"
 
-    def set_viewport(self, width, height):
-        """The layout viewport in CSS pixels at one device pixel per CSS pixel."""
+    def set_viewport(self, width, height, device_scale=1):
+        """The layout viewport in CSS pixels, at the given device pixels per CSS pixel."""
         self.cdp("Emulation.setDeviceMetricsOverride",
-                 {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+                 {"width": width, "height": height, "deviceScaleFactor": device_scale,
+                  "mobile": False})
 
     def cdp(self, command, params=None):
         reply = self.driver.execute("executeCdpCommand", {"cmd": command, "params": params or {}})
@@ -258,20 +259,39 @@ class Browser:
         while time.monotonic() < deadline:
             if self.driver.execute_script(
                     "return document.readyState === 'complete' && !!window.__arrayLoops"
+                    " && window.__arrayLoops.ready !== false"
                     " && document.getElementById('CodePanel') !== null"
                     " && document.getElementById('CodePanel').children.length > 0"):
                 return
             time.sleep(0.02)
-        raise AssertionError("the page did not become ready (window.__arrayLoops and the "
-                             "listing rows) within %d s" % timeout)
+        raise AssertionError("the page did not become ready (window.__arrayLoops.ready and "
+                             "the listing rows) within %d s" % timeout)
 
     def element(self, element_id):
         return self.driver.find_element(By.ID, element_id)
 
     def click(self, element_id, times=1):
-        element = self.element(element_id)
+        """Real left-button clicks at the middle of the element, through the browser's own
+        input pipeline, after checking that nothing covers that point."""
+        x, y, hit = self.driver.execute_script(
+            "const e = document.getElementById(arguments[0]);"
+            "e.scrollIntoView({block: 'nearest', inline: 'nearest'});"
+            "const r = e.getBoundingClientRect();"
+            "const x = r.left + r.width / 2, y = r.top + r.height / 2;"
+            "const at = document.elementFromPoint(x, y);"
+            "return [x, y, !!at && (at === e || e.contains(at))];", element_id)
+        if not hit:
+            raise AssertionError("#%s cannot be clicked: something covers its middle" % element_id)
         for _ in range(times):
-            element.click()
+            for kind in ("mousePressed", "mouseReleased"):
+                self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
+                                                      "button": "left", "clickCount": 1})
+
+    def next_frame(self):
+        """Returns once the page has rendered a frame after everything done so far."""
+        self.driver.execute_async_script(
+            "const done = arguments[0];"
+            "requestAnimationFrame(() => requestAnimationFrame(() => done()));")
 
     def read_state(self):
         return self.driver.execute_script(_READ_STATE, CELLS, BUTTONS)
@@ -326,6 +346,7 @@ class PageTest(unittest.TestCase):
     """One browser for the whole class, the page loaded afresh for every test."""
 
     viewport = WINDOW
+    device_scale = 1
     performance_log = False
 
     @classmethod
@@ -334,6 +355,8 @@ class PageTest(unittest.TestCase):
         cls.facts = desktop_facts()
         cls.colours = cls.facts["colours"]
         cls.browser = Browser(*cls.viewport, performance_log=cls.performance_log)
+        if cls.device_scale != 1:
+            cls.browser.set_viewport(*cls.viewport, device_scale=cls.device_scale)
 
     @classmethod
     def tearDownClass(cls):
