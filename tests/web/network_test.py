@@ -2,8 +2,8 @@
 """The page makes no network request while it loads and while a run goes on, by the
 browser's own log: every request Chromium's network layer reports for the tab, through
 the performance log of the WebDriver session. The one file the page may load is itself;
-data: URLs are part of the file. Every host also resolves to nowhere, so a request the log
-might miss would fail rather than quietly succeed."""
+data: URLs are part of the file. Once more with every host resolving to nowhere, as on a
+computer without network, where the page must work the same."""
 
 import json
 import time
@@ -36,6 +36,12 @@ class NoNetwork(browser.PageTest):
         return seen
 
     def test_load_and_run(self):
+        # A request the page's own content policy refuses never reaches the log, yet the
+        # page tried: such refusals are counted as well.
+        script = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": (
+            "window.__refused = [];"
+            "document.addEventListener('securitypolicyviolation', e =>"
+            " window.__refused.push(e.violatedDirective + ' ' + e.blockedURI));")})
         self.browser.driver.get_log("performance")  # what came before the page
         self.browser.open()
         self.browser.click("bbStart")
@@ -59,6 +65,10 @@ class NoNetwork(browser.PageTest):
         entries = self.browser.driver.execute_script(
             "return performance.getEntriesByType('resource').map(e => e.name);")
         self.assertEqual([e for e in entries if not e.startswith("data:")], [])
+        self.assertEqual(self.browser.driver.execute_script("return window.__refused;"), [],
+                         "requests refused by the page's content policy")
+        self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument",
+                         {"identifier": script["identifier"]})
 
 
 class NoNetworkOffline(NoNetwork):
