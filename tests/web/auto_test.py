@@ -16,7 +16,7 @@ QUIET = 2.5
 TICK_LIMIT = 10
 
 
-class AutomaticStepping(browser.PageTest):
+class Ticking(browser.PageTest):
     def said(self, k):
         """What the live region holds after step k of a run (0: step 0)."""
         return self.facts["runAnnouncements"][k]
@@ -35,6 +35,22 @@ class AutomaticStepping(browser.PageTest):
             time.sleep(0.05)
         self.fail("step %d never came; seen %r" % (k, seen))
 
+    def assertOneStepPerTick(self):
+        """Pauses, then checks that every tick so far performed exactly one step: the page
+        shows the step that as many steps after step 0 give, and no two ticks came
+        together."""
+        self.browser.click("bbPauseAuto")
+        log = self.browser.driver.execute_script("return window.__arrayLoops.tickLog;")
+        ticks = [e["start"] for e in log if e["source"] == "tick"]
+        self.assertTrue(ticks, "no tick came")
+        self.assertEqual(self.browser.read_state()["announcer"], self.said(len(ticks)),
+                         "the page is not at step %d after %d ticks" % (len(ticks), len(ticks)))
+        gaps = [b - a for a, b in zip(ticks, ticks[1:])]
+        self.assertFalse([g for g in gaps if g < 500], "two ticks in quick succession: %r" % gaps)
+
+
+
+class AutomaticStepping(Ticking):
     def test_auto_pause_resume(self):
         self.browser.click("bbAuto")
         state = self.browser.read_state()
@@ -103,6 +119,43 @@ class AutomaticStepping(browser.PageTest):
         k = self.facts["runAnnouncements"].index(state["announcer"])
         line = int(re.match(r"Строка (\d+):", self.said(k)).group(1))
         self.assertEqual(browser.listing(state, self.colours)["yellow"], [line])
+
+
+    def test_hidden_tab(self):
+        """A tab behind another may be throttled, but steps neither twice nor skips."""
+        d = self.browser.driver
+        self.assertEqual(d.execute_script("return document.visibilityState;"), "visible")
+        d.execute_script("window.__seen = [];"
+                         "document.addEventListener('visibilitychange',"
+                         " () => window.__seen.push(document.visibilityState));")
+        self.browser.click("bbAuto")
+        page = d.current_window_handle
+        d.switch_to.new_window("tab")
+        try:
+            time.sleep(3.5)
+        finally:
+            d.close()
+            d.switch_to.window(page)
+        self.assertIn("hidden", d.execute_script("return window.__seen;"))
+        self.watch_until(4)
+        self.assertOneStepPerTick()
+
+
+class FrozenPage(Ticking):
+    """In a browser of its own: a page once frozen stays hidden for the rest of its tab."""
+
+    def test_frozen_page(self):
+        """A page the browser freezes, as it does with tabs in the background, resumes with
+        one step for the countdown that ran out meanwhile, not one per missed second."""
+        self.browser.click("bbAuto")
+        self.watch_until(1)
+        self.browser.cdp("Page.setWebLifecycleState", {"state": "frozen"})
+        try:
+            time.sleep(3.5)
+        finally:
+            self.browser.cdp("Page.setWebLifecycleState", {"state": "active"})
+        self.watch_until(3)
+        self.assertOneStepPerTick()
 
 
 if __name__ == "__main__":

@@ -287,6 +287,28 @@ class Browser:
                 self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
                                                       "button": "left", "clickCount": 1})
 
+    KEYS = {"Tab": ("Tab", 9, ""), "Space": (" ", 32, " "), "Enter": ("Enter", 13, "\r"),
+            "x": ("x", 88, "x"), "Backspace": ("Backspace", 8, "")}
+
+    def press(self, name, times=1, shift=False):
+        """Real key presses to whatever has the focus, through the browser's input pipeline."""
+        key, code, text = self.KEYS[name]
+        for _ in range(times):
+            down = {"type": "keyDown" if text else "rawKeyDown", "key": key,
+                    "code": "Key" + key.upper() if len(key) == 1 and key != " " else name,
+                    "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code,
+                    "modifiers": 8 if shift else 0}
+            if text:
+                down["text"] = text
+                down["unmodifiedText"] = text
+            self.cdp("Input.dispatchKeyEvent", down)
+            self.cdp("Input.dispatchKeyEvent", dict(down, type="keyUp", text="",
+                                                    unmodifiedText=""))
+
+    def focused(self):
+        return self.driver.execute_script(
+            "return document.activeElement ? document.activeElement.id : null;")
+
     def next_frame(self):
         """Returns once the page has rendered a frame after everything done so far."""
         self.driver.execute_async_script(
