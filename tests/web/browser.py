@@ -32,7 +32,7 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 FLAGS = [
     "--headless=new", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
-    "--disable-dev-shm-usage", "--hide-scrollbars", "--mute-audio", "--lang=ru",
+    "--disable-dev-shm-usage", "--mute-audio", "--lang=ru",
     "--font-render-hinting=none", "--force-device-scale-factor=1",
 ]
 
