@@ -126,6 +126,11 @@ class AccessibilityTree(browser.PageTest):
             " [role=alert], [role=log], [role=marquee], [role=timer], output'))"
             ".map(e => [e.id, e.getAttribute('aria-live')]);")
         self.assertEqual(roots, [["Announcer", "polite"]])
+        # Heard, not seen: it takes no room on the window.
+        box = self.browser.driver.execute_script(
+            "const r = document.getElementById('Announcer').getBoundingClientRect();"
+            "return [r.width, r.height];")
+        self.assertLessEqual(max(box), 1, "the live region is visible: %r" % box)
         self.assertTrue(live, "Chromium exposes no live region")
         self.assertEqual({kind for _, kind in live}, {"polite"})
 

@@ -4,6 +4,7 @@ reads (tests/support/window_layout.json), at scale 1 and scaled to bigger viewpo
 page's frame, tabs and captions against the desktop window's; and that the program lines
 and the cells' captions fit in every face of the page's font list."""
 
+import base64
 import unittest
 
 import browser
@@ -214,6 +215,33 @@ class AtScale1(Placements):
                          " e.style.fontFamily = '';")
         self.assertTrue(checked, "none of the faces %r is installed" % faces)
         print("faces checked: %s (list: %s)" % (checked, families))
+
+
+class WithTahoma(AtScale1):
+    """As on a Windows computer, where Tahoma is installed: the browser here has none, so
+    Debian's copy that Wine keeps is handed to the page as the face of that name. Its
+    auto-sized labels then take the desktop's heights exactly."""
+
+    FACES = {"400": "/usr/share/wine/fonts/tahoma.ttf", "700": "/usr/share/wine/fonts/tahomabd.ttf"}
+
+    def setUp(self):
+        super().setUp()
+        faces = {}
+        for weight, path in self.FACES.items():
+            with open(path, "rb") as f:
+                faces[weight] = base64.b64encode(f.read()).decode("ascii")
+        self.browser.driver.execute_async_script("""
+            const faces = arguments[0], done = arguments[arguments.length - 1];
+            const loads = Object.entries(faces).map(([weight, data]) => {
+              const bytes = Uint8Array.from(atob(data), c => c.charCodeAt(0));
+              const face = new FontFace('Tahoma', bytes, {weight: weight});
+              document.fonts.add(face);
+              return face.load();
+            });
+            Promise.all(loads).then(() => document.fonts.ready).then(
+                () => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+        """, faces)
+        self.assertEqual(self.used_face("Label2"), "Tahoma")
 
 
 class ScaledTwice(Placements):

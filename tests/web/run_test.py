@@ -35,6 +35,24 @@ class FirstShown(browser.PageTest):
         self.assertEqual(memo, ["TEXTAREA", True, "\n".join(self.facts["programLines"])])
         self.assertEqual(memo[2], self.facts["memo1"])
 
+    def test_markup(self):
+        """The elements the contract of the page names, of the kinds it names."""
+        got = self.browser.driver.execute_script("""
+            const byId = id => document.getElementById(id);
+            return {
+              rows: Array.from(byId('CodePanel').children).map(r => getComputedStyle(r).whiteSpace),
+              screen: [byId('mOut').tagName, byId('mOut').readOnly],
+              buttons: arguments[0].map(id => {
+                const b = byId(id), img = b.querySelector('img');
+                return [b.tagName, b.type, !!img && img.width === 24 && img.height === 24,
+                        b.textContent.trim()];
+              }),
+            };""", browser.BUTTONS)
+        self.assertEqual(got["rows"], ["pre"] * 15)
+        self.assertEqual(got["screen"], ["TEXTAREA", True])
+        self.assertEqual(got["buttons"], [["BUTTON", "button", True, self.facts["captions"][b]]
+                                          for b in browser.BUTTONS])
+
     def test_disabled_do_nothing(self):
         before = self.browser.read_state()
         for name in ("bbNext", "bbStop", "bbPauseAuto"):

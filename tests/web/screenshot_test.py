@@ -5,6 +5,7 @@ the desktop screenshot test judges the window's, and kept in the build folder
 
 import base64
 import os
+import re
 import struct
 import unittest
 import zlib
@@ -73,16 +74,21 @@ class Png:
         return [self.at(x + dx, y + dy) for dy in range(h) for dx in range(w)]
 
 
+def png_size(data_url):
+    header = base64.b64decode(data_url.split(",", 1)[1][:64])
+    return struct.unpack(">II", header[16:24])
+
+
 def rgb(css):
     return tuple(int(v) for v in css[4:-1].split(","))
 
 
 class Shots(browser.PageTest):
-    def shot(self, name):
+    def shot(self, name, decode=True):
         data = self.browser.driver.get_screenshot_as_png()
         with open(os.path.join(browser.screenshot_folder(), name), "wb") as f:
             f.write(data)
-        return Png(data)
+        return Png(data) if decode else struct.unpack(">II", data[16:24])
 
     def page_point(self, name, dx, dy):
         """A point of a component in viewport pixels at scale 1."""
@@ -100,6 +106,18 @@ class Shots(browser.PageTest):
         return shot.at(*self.page_point("CodePanel", ROW_PITCH_PROBE,
                                         int((line - 0.5) * height)))
 
+
+    def pictures(self):
+        """The size of the picture each button shows now, from its PNG header."""
+        self.browser.next_frame()
+        used = self.browser.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#Panel6 button img'))"
+            ".map(i => [i.closest('button').id, i.currentSrc]);")
+        sizes = {}
+        for name, source in used:
+            self.assertTrue(source.startswith("data:image/png;base64,"), name)
+            sizes[name] = png_size(source)
+        return sizes
 
 
 class Screenshots(Shots):
@@ -136,6 +154,16 @@ class Screenshots(Shots):
         self.browser.click("TabSheet2Tab")
         self.shot("program-text-window.png")
 
+    def test_pictures(self):
+        """At scale 1 the 24 px pictures; each button also carries its 48 px one."""
+        self.assertEqual(self.pictures(), {name: (24, 24) for name in browser.BUTTONS})
+        sets = self.browser.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#Panel6 button img'))"
+            ".map(i => i.getAttribute('srcset') || '');")
+        for srcset in sets:
+            candidates = [c.split()[0] for c in re.split(r",\s+(?=data:)", srcset) if c]
+            self.assertIn((48, 48), [png_size(c) for c in candidates])
+
 
 class ScaledScreenshot(Shots):
     """The same page on a screen of two device pixels per pixel: the pictures come at
@@ -143,18 +171,16 @@ class ScaledScreenshot(Shots):
     device_scale = 2
 
     def test_scaled_idle(self):
-        shot = self.shot("idle-2x.png")
-        self.assertEqual((shot.width, shot.height), (2112, 1212))
-        # The picture each button shows now, by the width its PNG header gives.
-        used = self.browser.driver.execute_script(
-            "return Array.from(document.querySelectorAll('#Panel6 button img'))"
-            ".map(i => [i.closest('button').id, i.currentSrc]);")
-        self.assertEqual(sorted(n for n, _ in used), sorted(browser.BUTTONS))
-        for name, source in used:
-            self.assertTrue(source.startswith("data:image/png;base64,"), name)
-            header = base64.b64decode(source.split(",", 1)[1][:64])
-            width, height = struct.unpack(">II", header[16:24])
-            self.assertEqual((width, height), (48, 48), "%s at two device pixels" % name)
+        self.assertEqual(self.shot("idle-2x.png", decode=False), (2112, 1212))
+        self.assertEqual(self.pictures(), {name: (48, 48) for name in browser.BUTTONS})
+
+
+class ScaledUpScreen(Shots):
+    """The window scaled up twice on a plain screen: again the 48 px pictures."""
+    viewport = (2112, 1212)
+
+    def test_pictures(self):
+        self.assertEqual(self.pictures(), {name: (48, 48) for name in browser.BUTTONS})
 
 
 if __name__ == "__main__":
