@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Automatic stepping on the page with its real one-second ticks, kept to a few ticks: Auto
 steps at once and then once per tick, Pause returns to manual stepping at the same step,
-Pause again resumes with ticks, Stop ends the chain. Steps are told apart by the live
-region, which after each step says what the core's narrator says of it."""
+Pause again resumes with ticks, Stop ends the chain; behind the second page, behind another
+tab and after the browser froze the page, every tick still performs exactly one step. Steps
+are told apart by the live region, which after each step says what the core's narrator says
+of it."""
 
 import re
 import time
