@@ -138,10 +138,11 @@ class Browser:
                 stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, env=env,
                 start_new_session=True)
         url = "http://127.0.0.1:%d" % port
+        direct = urllib.request.build_opener(urllib.request.ProxyHandler({}))  # no proxy
         deadline = time.monotonic() + 30
         while True:
             try:
-                with urllib.request.urlopen(url + "/status", timeout=2) as reply:
+                with direct.open(url + "/status", timeout=2) as reply:
                     if json.load(reply).get("value", {}).get("ready"):
                         break
             except OSError:
@@ -160,7 +161,8 @@ class Browser:
             options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
             options.add_experimental_option("perfLoggingPrefs", {"enableNetwork": True,
                                                                  "enablePage": False})
-        connection = ChromiumRemoteConnection(url, vendor_prefix="goog", browser_name="chrome")
+        connection = ChromiumRemoteConnection(url, vendor_prefix="goog", browser_name="chrome",
+                                              ignore_proxy=True)
         self.driver = webdriver.Remote(command_executor=connection, options=options)
         self.driver.set_script_timeout(120)
         self.set_viewport(width, height)
@@ -370,15 +372,21 @@ class PageTest(unittest.TestCase):
     viewport = WINDOW
     device_scale = 1
     performance_log = False
+    extra_flags = ()
 
     @classmethod
     def setUpClass(cls):
         page_path()
         cls.facts = desktop_facts()
         cls.colours = cls.facts["colours"]
-        cls.browser = Browser(*cls.viewport, performance_log=cls.performance_log)
+        cls.browser = Browser(*cls.viewport, performance_log=cls.performance_log,
+                              extra_flags=cls.extra_flags)
         if cls.device_scale != 1:
-            cls.browser.set_viewport(*cls.viewport, device_scale=cls.device_scale)
+            try:
+                cls.browser.set_viewport(*cls.viewport, device_scale=cls.device_scale)
+            except BaseException:
+                cls.browser.close()
+                raise
 
     @classmethod
     def tearDownClass(cls):

@@ -74,14 +74,7 @@ class NoNetwork(browser.PageTest):
 class NoNetworkOffline(NoNetwork):
     """The same with every host name resolving to nowhere, as on a computer offline."""
 
-    @classmethod
-    def setUpClass(cls):
-        browser.page_path()
-        cls.facts = browser.desktop_facts()
-        cls.colours = cls.facts["colours"]
-        cls.browser = browser.Browser(
-            *cls.viewport, performance_log=True,
-            extra_flags=["--host-resolver-rules=MAP * ~NOTFOUND", "--proxy-server=127.0.0.1:9"])
+    extra_flags = ("--host-resolver-rules=MAP * ~NOTFOUND", "--proxy-server=127.0.0.1:9")
 
 
 if __name__ == "__main__":
