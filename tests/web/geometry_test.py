@@ -113,6 +113,9 @@ class Placements(browser.PageTest):
                                             "%s, defined width %d" % (at, w))
                         if exact_height:
                             self.assertTrue(near(gh, h), "%s, defined height %d" % (at, h))
+                        # Its text stays inside it, whichever face draws it.
+                        self.assertLessEqual(got["textWidth"], gw + 0.5 + tolerance,
+                                             "%s: its text is %.2f wide" % (at, got["textWidth"]))
                     elif sizing == "Credit":
                         # Our credit text is our own: the anchored edges and its own width.
                         self.assertTrue(near(gx + gw, x + w) and near(gy + gh, y + h),
