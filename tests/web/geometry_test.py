@@ -132,7 +132,52 @@ class Placements(browser.PageTest):
 
 
 
+    def check_text_fits(self):
+        """The longest program line fits its row and the widest captions their cells, in
+        each installed face of the page's font list."""
+        self.browser.run(0, 22)  # i = 11, A = -1 .. 9
+        d = self.browser.driver
+        families = d.execute_script(
+            "return getComputedStyle(document.getElementById('CodePanel').children[0])"
+            ".fontFamily;")
+        faces = [f.strip().strip("\"'") for f in families.split(",")]
+        generic = {"serif", "sans-serif", "monospace", "system-ui", "cursive", "fantasy"}
+        checked = []
+        for face in [f for f in faces if f not in generic] or faces:
+            d.execute_script("""
+                const face = arguments[0];
+                const all = [...document.getElementById('CodePanel').children,
+                             ...arguments[1].map(id => document.getElementById(id))];
+                for (const e of all) e.style.fontFamily = '"' + face + '"';""",
+                             face, browser.CELLS)
+            if self.used_face("za0") != face:
+                continue  # not on this computer
+            checked.append(face)
+            overflow = d.execute_script("""
+                const out = [];
+                const fits = (e, inner) => {
+                  const r = document.createRange(); r.selectNodeContents(e);
+                  return r.getBoundingClientRect().width <= inner + 0.5;
+                };
+                const code = document.getElementById('CodePanel');
+                for (const row of code.children)
+                  if (!fits(row, row.clientWidth)) out.push(row.textContent);
+                for (const id of arguments[0]) {
+                  const c = document.getElementById(id);
+                  if (!fits(c, c.clientWidth)) out.push(id + ' ' + c.textContent);
+                }
+                return out;""", browser.CELLS)
+            self.assertEqual(overflow, [], "does not fit in %s" % face)
+        d.execute_script("for (const e of document.querySelectorAll('[style]'))"
+                         " e.style.fontFamily = '';")
+        self.assertTrue(checked, "none of the faces %r is installed" % faces)
+        print("faces checked: %s (list: %s)" % (checked, families))
+
+
 class AtScale1(Placements):
+    def test_text_fits_every_face(self):
+        self.check_text_fits()
+
     def test_placement(self):
         measured = self.check_placements(0.01)
         self.assertAlmostEqual(measured["scale"], 1.0, places=3)
@@ -178,49 +223,7 @@ class AtScale1(Placements):
                 self.assertEqual(texts[name], caption)
         self.assertTrue(texts["Label9"], "the credit label is empty")
 
-    def test_text_fits_every_face(self):
-        """The longest program line fits its row and the widest captions their cells, in
-        each installed face of the page's font list."""
-        self.browser.run(0, 22)  # i = 11, A = -1 .. 9
-        d = self.browser.driver
-        families = d.execute_script(
-            "return getComputedStyle(document.getElementById('CodePanel').children[0])"
-            ".fontFamily;")
-        faces = [f.strip().strip("\"'") for f in families.split(",")]
-        generic = {"serif", "sans-serif", "monospace", "system-ui", "cursive", "fantasy"}
-        checked = []
-        for face in [f for f in faces if f not in generic] or faces:
-            d.execute_script("""
-                const face = arguments[0];
-                const all = [...document.getElementById('CodePanel').children,
-                             ...arguments[1].map(id => document.getElementById(id))];
-                for (const e of all) e.style.fontFamily = '"' + face + '"';""",
-                             face, browser.CELLS)
-            if self.used_face("za0") != face:
-                continue  # not on this computer
-            checked.append(face)
-            overflow = d.execute_script("""
-                const out = [];
-                const fits = (e, inner) => {
-                  const r = document.createRange(); r.selectNodeContents(e);
-                  return r.getBoundingClientRect().width <= inner + 0.5;
-                };
-                const code = document.getElementById('CodePanel');
-                for (const row of code.children)
-                  if (!fits(row, row.clientWidth)) out.push(row.textContent);
-                for (const id of arguments[0]) {
-                  const c = document.getElementById(id);
-                  if (!fits(c, c.clientWidth)) out.push(id + ' ' + c.textContent);
-                }
-                return out;""", browser.CELLS)
-            self.assertEqual(overflow, [], "does not fit in %s" % face)
-        d.execute_script("for (const e of document.querySelectorAll('[style]'))"
-                         " e.style.fontFamily = '';")
-        self.assertTrue(checked, "none of the faces %r is installed" % faces)
-        print("faces checked: %s (list: %s)" % (checked, families))
-
-
-class WithTahoma(AtScale1):
+class WithTahoma(Placements):
     """As on a Windows computer, where Tahoma is installed: the browser here has none, so
     Debian's copy that Wine keeps is handed to the page as the face of that name. Its
     auto-sized labels then take the desktop's heights exactly."""
@@ -245,6 +248,12 @@ class WithTahoma(AtScale1):
                 () => requestAnimationFrame(() => requestAnimationFrame(() => done())));
         """, faces)
         self.assertEqual(self.used_face("Label2"), "Tahoma")
+
+    def test_placement(self):
+        self.check_placements(0.01)
+
+    def test_text_fits_every_face(self):
+        self.check_text_fits()
 
 
 class ScaledTwice(Placements):
