@@ -130,8 +130,6 @@ class Placements(browser.PageTest):
                 self.browser.click("TabSheet1Tab")
         return measured
 
-
-
     def check_text_fits(self):
         """The longest program line fits its row and the widest captions their cells, in
         each installed face of the page's font list."""
