@@ -148,7 +148,9 @@ def startup(page_url, runs):
         print("  %-22s %6.1f ms   (%.1f-%.1f)   first paint %.1f ms, first contentful "
               "paint %.1f ms" % (label, statistics.median(frames), min(frames), max(frames),
                                  median(values, 1), median(values, 2)))
-    print("  ratio                  %.2fx (goal <= 1.30)" % (pt / et))
+    fastest = min(v[0] for v in page_t) / min(v[0] for v in empty_t)
+    print("  ratio                  %.2fx (goal <= 1.30); of the fastest runs %.2fx"
+          % (pt / et, fastest))
 
 
 def step_cost(page_url, runs):
