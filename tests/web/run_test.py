@@ -36,7 +36,7 @@ class FirstShown(browser.PageTest):
         self.assertEqual(memo[2], self.facts["memo1"])
 
     def test_markup(self):
-        """The elements the contract of the page names, of the kinds it names."""
+        """The elements the tests and screen readers rely on, of the kinds they rely on."""
         got = self.browser.driver.execute_script("""
             const byId = id => document.getElementById(id);
             return {
