@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints the figures: ./bench/run.sh [build dir]
-# Builds what it needs in the given build dir (default: build) and starts its own Xvfb.
+# Builds what it needs in the given build dir (default: build) and starts its own Xvfb;
+# the web page (ARRAY_LOOPS_WEB_PAGE, default build-web/array-loops.html) runs in headless
+# Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"
@@ -27,3 +29,10 @@ echo "start-up phases (one run):"
 QT_QPA_PLATFORM=offscreen "$build/bench/step_cost" 20 2>/dev/null
 "$build/bench/core_steps" --benchmark_min_time=0.2 2>/dev/null | grep -E "^BM_|^-|Benchmark"
 "$build/bench/pacing" 25 2>/dev/null
+# The web page in headless Chromium: weight, first frame, step cost, pacing.
+page="${ARRAY_LOOPS_WEB_PAGE:-$root/build-web/array-loops.html}"
+if [ -f "$page" ]; then
+  /usr/bin/python3 "$root/bench/web_page.py" "$page" 20
+else
+  echo "web page: $page is not built; ./dev.sh web builds it"
+fi

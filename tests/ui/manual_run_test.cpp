@@ -1,6 +1,10 @@
 // The window as first shown, and a run driven by clicks on the real buttons.
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
@@ -68,9 +72,11 @@ class ManualRunTest : public QObject {
     QCOMPARE(rowTexts, memoLines);
   }
 
+  // The moments and what they show come from the table that the page's run test reads too.
   void runByClicks_data() {
     QTest::addColumn<int>("runsBefore");
     QTest::addColumn<int>("nextClicks");
+    QTest::addColumn<bool>("stopAfter");
     QTest::addColumn<QList<int>>("yellow");
     QTest::addColumn<QList<int>>("blue");
     QTest::addColumn<QString>("iCaption");
@@ -80,61 +86,43 @@ class ManualRunTest : public QObject {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("buttons");
 
-    const QStringList loop1 = Captions({"-1", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
-    const QStringList nines(11, QStringLiteral("9"));
-    const QString row1 = kFirstOutputRow;
-
-    QTest::newRow("step 0 from Start")
-        << 0 << 0 << QList<int>{6} << QList<int>{6, 7} << "0" << QChar(u'W') << kUnknown << kNoMarks
-        << QString() << kManual;
-    QTest::newRow("first step 10 at i=0")
-        << 0 << 1 << QList<int>{7} << QList<int>{6, 7} << "0" << QChar(u'R')
-        << Captions({"-1", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!"})
-        << "WNNNNNNNNNN" << QString() << kManual;
-    QTest::newRow("after loop 1 (i=11)")
-        << 0 << 22 << QList<int>{6} << QList<int>{6, 7} << "11" << QChar(u'W') << loop1 << kNoMarks
-        << QString() << kManual;
-    QTest::newRow("first step 40 at i=0") << 0 << 24 << QList<int>{9} << QList<int>{8, 9} << "0"
-                                          << QChar(u'N') << loop1 << "RNNNNNNNNNN"
-                                          << " -1" << kManual;
-    QTest::newRow("after loop 2 (i=11)") << 0 << 45 << QList<int>{8} << QList<int>{8, 9} << "11"
-                                         << QChar(u'W') << loop1 << kNoMarks << row1 << kManual;
-    QTest::newRow("step 60 (writeln)") << 0 << 46 << QList<int>{10} << QList<int>{} << "11"
-                                       << QChar(u'N') << loop1 << kNoMarks << row1 + "\n\n\n"
-                                       << kManual;
-    QTest::newRow("first step 80 at i=10")
-        << 0 << 48 << QList<int>{12} << QList<int>{11, 12} << "10" << QChar(u'N')
-        << Captions({"-1", "0", "1", "2", "3", "4", "5", "6", "7", "9", "9"}) << "NNNNNNNNNWR"
-        << row1 + "\n\n\n"
-        << kManual;
-    QTest::newRow("after loop 3 (i=0)") << 0 << 67 << QList<int>{11} << QList<int>{11, 12} << "0"
-                                        << QChar(u'W') << nines << kNoMarks << row1 + "\n\n\n"
-                                        << kManual;
-    QTest::newRow("first step 110 at i=0")
-        << 0 << 69 << QList<int>{14} << QList<int>{13, 14} << "0" << QChar(u'N') << nines
-        << "RNNNNNNNNNN" << row1 + "\n\n  9\n"
-        << kManual;
-    QTest::newRow("after loop 4 (i=11)")
-        << 0 << 90 << QList<int>{13} << QList<int>{13, 14} << "11" << QChar(u'W') << nines
-        << kNoMarks << row1 + "\n\n" + kSecondOutputRow + "\n"
-        << kManual;
-    QTest::newRow("after step 170")
-        << 0 << 91 << QList<int>{} << QList<int>{} << "?!" << QChar(u'N') << kUnknown << kNoMarks
-        << row1 + "\n\n" + kSecondOutputRow + "\n" + kEndMessage + "\n"
-        << kIdle;
-    QTest::newRow("second run, first step 10 at i=0")
-        << 1 << 1 << QList<int>{7} << QList<int>{6, 7} << "0" << QChar(u'R')
-        << Captions({"-1", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!"})
-        << "WNNNNNNNNNN" << QString() << kManual;
-    QTest::newRow("second run, after step 170")
-        << 1 << 91 << QList<int>{} << QList<int>{} << "?!" << QChar(u'N') << kUnknown << kNoMarks
-        << row1 + "\n\n" + kSecondOutputRow + "\n" + kEndMessage + "\n"
-        << kIdle;
+    QFile file(QStringLiteral(ARRAY_LOOPS_RUN_CHECKPOINTS));
+    QVERIFY2(file.open(QIODevice::ReadOnly), ARRAY_LOOPS_RUN_CHECKPOINTS);
+    const QJsonArray rows = QJsonDocument::fromJson(file.readAll())
+                                .object()
+                                .value(QStringLiteral("checkpoints"))
+                                .toArray();
+    QVERIFY2(!rows.isEmpty(), "no checkpoints in " ARRAY_LOOPS_RUN_CHECKPOINTS);
+    const auto numbers = [](const QJsonValue& value) {
+      QList<int> list;
+      for (const QJsonValue& v : value.toArray()) {
+        list.append(v.toInt());
+      }
+      return list;
+    };
+    for (const QJsonValue& value : rows) {
+      const QJsonObject row = value.toObject();
+      const auto text = [&row](const char* key) {
+        return row.value(QLatin1String(key)).toString();
+      };
+      QStringList captions;
+      for (const QJsonValue& v : row.value(QStringLiteral("captions")).toArray()) {
+        captions.append(v.toString());
+      }
+      QTest::newRow(qPrintable(text("name")))
+          << row.value(QStringLiteral("runsBefore")).toInt()
+          << row.value(QStringLiteral("nextClicks")).toInt()
+          << row.value(QStringLiteral("stopAfter")).toBool()
+          << numbers(row.value(QStringLiteral("yellow")))
+          << numbers(row.value(QStringLiteral("blue"))) << text("iCaption") << text("iMark").at(0)
+          << captions << text("marks") << text("screen") << text("buttons");
+    }
   }
 
   void runByClicks() {
     QFETCH(int, runsBefore);
     QFETCH(int, nextClicks);
+    QFETCH(bool, stopAfter);
     QFETCH(QList<int>, yellow);
     QFETCH(QList<int>, blue);
     QFETCH(QString, iCaption);
@@ -157,6 +145,9 @@ class ManualRunTest : public QObject {
     QTest::mouseClick(start, Qt::LeftButton);
     for (int k = 0; k < nextClicks; ++k) {
       QTest::mouseClick(next, Qt::LeftButton);
+    }
+    if (stopAfter) {
+      QTest::mouseClick(Find<QPushButton>(form, "bbStop"), Qt::LeftButton);
     }
 
     const Listing listing = ReadListing(form);

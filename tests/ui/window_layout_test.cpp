@@ -2,7 +2,11 @@
 // colours, the frame of the window and the two pages.
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -23,66 +27,65 @@ enum class Sizing {
   Credit,      // auto-sized and anchored to the bottom right corner of its parent
 };
 
-// Every component with its parent and its place in that parent.
+// Every component with its parent and its place in that parent, from the table that the
+// page's geometry test reads as well.
 struct Placement {
-  const char* name;
-  const char* parent;
+  QString name;
+  QString parent;
   QRect rect;
   Sizing sizing = Sizing::Fixed;
 };
 
-const Placement kLayout[] = {
-    {"TabSheet1", "", {0, 0, 1048, 578}},
-    {"Panel7", "TabSheet1", {0, 0, 1048, 27}},
-    {"Label4", "Panel7", {1, 1, 1046, 25}},
-    {"Panel8", "TabSheet1", {0, 27, 387, 509}},
-    {"NPanel", "Panel8", {1, 1, 30, 507}},
-    {"Panel1", "Panel8", {31, 1, 15, 507}},
-    {"CodePanel", "Panel8", {46, 1, 340, 507}},
-    {"Panel6", "TabSheet1", {0, 536, 1048, 42}},
-    {"bbStart", "Panel6", {0, 1, 81, 40}},
-    {"bbNext", "Panel6", {81, 1, 75, 40}},
-    {"bbStop", "Panel6", {156, 1, 75, 40}},
-    {"bbAuto", "Panel6", {249, 1, 81, 40}},
-    {"bbPauseAuto", "Panel6", {330, 1, 81, 40}},
-    {"Label9", "Panel6", {865, 25, 180, 13}, Sizing::Credit},
-    {"Panel2", "TabSheet1", {387, 27, 661, 509}},
-    {"Label3", "Panel2", {4, 2, 655, 23}, Sizing::TextHeight},
-    {"Label2", "Panel2", {10, 43, 124, 29}, Sizing::Text},
-    {"Label1", "Panel2", {40, 199, 21, 29}, Sizing::Text},
-    {"Label5", "Panel2", {33, 133, 12, 23}, Sizing::Text},
-    {"Label18", "Panel2", {90, 133, 12, 23}, Sizing::Text},
-    {"Label10", "Panel2", {147, 133, 12, 23}, Sizing::Text},
-    {"Label11", "Panel2", {205, 133, 12, 23}, Sizing::Text},
-    {"Label12", "Panel2", {262, 133, 12, 23}, Sizing::Text},
-    {"Label13", "Panel2", {320, 133, 12, 23}, Sizing::Text},
-    {"Label14", "Panel2", {377, 133, 12, 23}, Sizing::Text},
-    {"Label15", "Panel2", {434, 133, 12, 23}, Sizing::Text},
-    {"Label16", "Panel2", {492, 133, 12, 23}, Sizing::Text},
-    {"Label17", "Panel2", {549, 133, 12, 23}, Sizing::Text},
-    {"Label6", "Panel2", {607, 133, 24, 23}, Sizing::Text},
-    {"z_i", "Panel2", {67, 179, 60, 57}},
-    {"za0", "Panel2", {10, 78, 60, 57}},
-    {"za1", "Panel2", {67, 78, 60, 57}},
-    {"za2", "Panel2", {122, 78, 60, 57}},
-    {"za3", "Panel2", {179, 78, 60, 57}},
-    {"za4", "Panel2", {236, 78, 60, 57}},
-    {"za5", "Panel2", {293, 78, 60, 57}},
-    {"za6", "Panel2", {350, 78, 60, 57}},
-    {"za7", "Panel2", {407, 78, 60, 57}},
-    {"za8", "Panel2", {464, 78, 60, 57}},
-    {"za9", "Panel2", {521, 78, 67, 57}},
-    {"za10", "Panel2", {585, 78, 67, 57}},
-    {"Panel5", "Panel2", {1, 242, 659, 266}},
-    {"Label8", "Panel5", {3, 1, 655, 23}, Sizing::TextHeight},
-    {"mOut", "Panel5", {0, 25, 659, 241}},
-    {"TabSheet2", "", {0, 0, 1048, 578}},
-    {"Memo1", "TabSheet2", {0, 0, 1048, 578}},
+struct Layout {
+  QList<Placement> components;
+  // Text extents of our fonts may differ from the original's by a pixel or two per label.
+  int widthTolerance = 0;
 };
 
+Sizing SizingNamed(const QString& name) {
+  if (name == QLatin1String("Text")) {
+    return Sizing::Text;
+  }
+  if (name == QLatin1String("TextHeight")) {
+    return Sizing::TextHeight;
+  }
+  if (name == QLatin1String("Credit")) {
+    return Sizing::Credit;
+  }
+  if (name != QLatin1String("Fixed")) {
+    qFatal("window_layout.json: unknown sizing %s", qPrintable(name));
+  }
+  return Sizing::Fixed;
+}
+
+const Layout& TheLayout() {
+  static const Layout layout = [] {
+    QFile file(QStringLiteral(ARRAY_LOOPS_WINDOW_LAYOUT));
+    if (!file.open(QIODevice::ReadOnly)) {
+      qFatal("cannot read %s", ARRAY_LOOPS_WINDOW_LAYOUT);
+    }
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    Layout read;
+    read.widthTolerance = root.value(QStringLiteral("widthTolerance")).toInt(-1);
+    for (const QJsonValue& value : root.value(QStringLiteral("components")).toArray()) {
+      const QJsonObject c = value.toObject();
+      const QJsonArray r = c.value(QStringLiteral("rect")).toArray();
+      read.components.append(
+          {c.value(QStringLiteral("name")).toString(), c.value(QStringLiteral("parent")).toString(),
+           QRect(r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt()),
+           SizingNamed(c.value(QStringLiteral("sizing")).toString())});
+    }
+    if (read.components.isEmpty() || read.widthTolerance < 0) {
+      qFatal("%s holds no layout", ARRAY_LOOPS_WINDOW_LAYOUT);
+    }
+    return read;
+  }();
+  return layout;
+}
+
 const Placement* PlacementOf(const QString& name) {
-  for (const Placement& p : kLayout) {
-    if (name == QLatin1String(p.name)) {
+  for (const Placement& p : TheLayout().components) {
+    if (name == p.name) {
       return &p;
     }
   }
@@ -91,10 +94,10 @@ const Placement* PlacementOf(const QString& name) {
 
 // The defined origin relative to the page, through the defined parents.
 QPoint PageOrigin(const Placement& p) {
-  if (*p.parent == '\0') {
+  if (p.parent.isEmpty()) {
     return {0, 0};
   }
-  return p.rect.topLeft() + PageOrigin(*PlacementOf(QLatin1String(p.parent)));
+  return p.rect.topLeft() + PageOrigin(*PlacementOf(p.parent));
 }
 
 QWidget* PageOf(QWidget* widget) {
@@ -110,9 +113,6 @@ QWidget* PageOf(QWidget* widget) {
 bool IsTahoma(const QFont& font) {
   return QFontInfo(font).family() == QLatin1String("Tahoma");
 }
-
-// Text extents of our fonts may differ from the original's by a pixel or two per label.
-constexpr int kWidthTolerance = 3;
 
 }  // namespace
 
@@ -132,9 +132,9 @@ class WindowLayoutTest : public QObject {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("onPage");
     QTest::addColumn<int>("sizing");
-    for (const Placement& p : kLayout) {
-      QTest::newRow(p.name) << QString::fromLatin1(p.parent) << QRect(PageOrigin(p), p.rect.size())
-                            << static_cast<int>(p.sizing);
+    for (const Placement& p : TheLayout().components) {
+      QTest::newRow(qPrintable(p.name))
+          << p.parent << QRect(PageOrigin(p), p.rect.size()) << static_cast<int>(p.sizing);
     }
   }
 
@@ -172,7 +172,7 @@ class WindowLayoutTest : public QObject {
           qInfo("%s: width %d, defined %d", QTest::currentDataTag(), actual.width(),
                 onPage.width());
         }
-        QVERIFY2(qAbs(actual.width() - onPage.width()) <= kWidthTolerance,
+        QVERIFY2(qAbs(actual.width() - onPage.width()) <= TheLayout().widthTolerance,
                  qPrintable(QStringLiteral("width %1").arg(actual.width())));
         break;
       case Sizing::Credit: {

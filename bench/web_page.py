@@ -1,0 +1,212 @@
+#!/usr/bin/python3
+"""The web page in headless Chromium: its weight, its first frame against an empty page of
+the window's size, the cost of a step with its repaint, and the pacing of automatic
+stepping.
+
+    web_page.py <array-loops.html> [runs]
+
+First frame: a script the browser runs before each document's own (DevTools'
+Page.addScriptToEvaluateOnNewDocument) looks at every animation frame whether the idle
+window is complete: for the page, the core has started (window.__arrayLoops.ready) and
+the listing holds its rows; for the empty page, its box exists. In the first frame where
+that holds it posts a message, which runs once that frame's style, layout and paint are
+done; its performance.now() is the time since navigation start. Chromium runs without its
+60 Hz frame limit here, so frames are not rounded to the display's beat. The two pages
+load alternately, `runs` times each, and the medians are compared.
+
+Step cost: in one animation frame the script clicks Start or Next (the button's click(),
+as a learner's click does it) and posts a message; the message runs after the frame that
+shows the step has been styled, laid out and painted. The same without a click gives the
+cost of an empty frame. `runs` complete runs of 92 steps.
+
+Pacing: Auto, then 25 ticks. The page's window.__arrayLoops.tickLog holds for every press
+and tick when its handler began and ended; each gap runs from the end of one step to the
+start of the next tick, and is compared with 1000 ms.
+"""
+
+import gzip
+import os
+import statistics
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import browser  # noqa: E402
+
+UNTHROTTLED = ["--disable-gpu-vsync", "--disable-frame-rate-limit"]
+
+EMPTY_PAGE = """<!DOCTYPE html>
+<html lang="ru"><head><meta charset="utf-8"><title>empty</title>
+<style>html, body { margin: 0; } #Box { width: 1056px; height: 606px; background: #efefef; }
+</style></head><body><div id="Box"></div></body></html>
+"""
+
+FIRST_FRAME = """
+(() => {
+  const complete = () => {
+    if (document.getElementById('Box')) return true;
+    const code = document.getElementById('CodePanel');
+    return !!code && code.children.length >= 15 && !!window.__arrayLoops
+        && window.__arrayLoops.ready !== false;
+  };
+  const frame = () => {
+    if (!complete()) { requestAnimationFrame(frame); return; }
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => { window.__firstFrame = performance.now(); };
+    channel.port2.postMessage(0);
+  };
+  requestAnimationFrame(frame);
+})();
+"""
+
+STEP_COST = """
+const done = arguments[arguments.length - 1];
+const runs = arguments[0];
+const start = document.getElementById('bbStart'), next = document.getElementById('bbNext');
+const withFrame = [], handler = [], empty = [];
+const once = (button) => new Promise(resolve => requestAnimationFrame(() => {
+  const t0 = performance.now();
+  if (button) button.click();
+  const t1 = performance.now();
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => resolve([t1 - t0, performance.now() - t0]);
+  channel.port2.postMessage(0);
+}));
+(async () => {
+  for (let r = 0; r < runs; ++r) {
+    for (let k = 0; k < 92; ++k) {
+      const [h, f] = await once(k === 0 ? start : next);
+      handler.push(h); withFrame.push(f);
+      const [, e] = await once(null);
+      empty.push(e);
+    }
+    if (!next.disabled || start.disabled) { done({error: 'run did not end after 92 steps'}); return; }
+  }
+  done({handler, withFrame, empty});
+})();
+"""
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def weight(path):
+    data = open(path, "rb").read()
+    packed = gzip.compress(data, 9)
+    print("page weight: %d bytes (%.1f KiB), gzipped %d bytes (%.1f KiB); goal <= 150 KB"
+          % (len(data), len(data) / 1024, len(packed), len(packed) / 1024))
+
+
+def first_frame(b, url, timeout=30):
+    b.driver.get("about:blank")
+    b.driver.get(url)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        t = b.driver.execute_script(
+            "if (window.__firstFrame === undefined) return null;"
+            "const paint = Object.fromEntries(performance.getEntriesByType('paint')"
+            "  .map(e => [e.name, e.startTime]));"
+            "return [window.__firstFrame, paint['first-paint'] || null,"
+            "        paint['first-contentful-paint'] || null];")
+        if t is not None:
+            return t
+        time.sleep(0.01)
+    raise RuntimeError("no complete frame of %s" % url)
+
+
+def startup(page_url, runs):
+    folder = tempfile.mkdtemp(prefix="array-loops-bench-")
+    empty = os.path.join(folder, "empty.html")
+    with open(empty, "w", encoding="utf-8") as f:
+        f.write(EMPTY_PAGE)
+    try:
+        with browser.Browser(extra_flags=UNTHROTTLED) as b:
+            b.cdp("Page.enable")
+            b.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_FRAME})
+            for _ in range(2):  # warm the file cache and the browser for both
+                first_frame(b, "file://" + empty)
+                first_frame(b, page_url)
+            empty_t, page_t = [], []
+            for _ in range(runs):  # interleaved, so drift on a shared machine hits both alike
+                empty_t.append(first_frame(b, "file://" + empty))
+                page_t.append(first_frame(b, page_url))
+    finally:
+        os.remove(empty)
+        os.rmdir(folder)
+    def median(runs_, k):
+        values = [r[k] for r in runs_ if r[k] is not None]
+        return statistics.median(values) if values else float("nan")
+
+    et, pt = median(empty_t, 0), median(page_t, 0)
+    print("first frame of the complete idle window, %d interleaved runs each (median, "
+          "min-max):" % runs)
+    for label, values in (("empty 1056 x 606 box", empty_t), ("array-loops.html", page_t)):
+        frames = [v[0] for v in values]
+        print("  %-22s %6.1f ms   (%.1f-%.1f)   first paint %.1f ms, first contentful "
+              "paint %.1f ms" % (label, statistics.median(frames), min(frames), max(frames),
+                                 median(values, 1), median(values, 2)))
+    fastest = min(v[0] for v in page_t) / min(v[0] for v in empty_t)
+    print("  ratio                  %.2fx (goal <= 1.30); of the fastest runs %.2fx"
+          % (pt / et, fastest))
+
+
+def step_cost(page_url, runs):
+    with browser.Browser(extra_flags=UNTHROTTLED) as b:
+        b.open(page_url)
+        b.driver.set_script_timeout(600)
+        got = b.driver.execute_async_script(STEP_COST, runs)
+    if "error" in got:
+        raise RuntimeError(got["error"])
+    print("step with its repaint, %d runs (%d steps), ms:" % (runs, len(got["withFrame"])))
+    for label, values in (("handler alone", got["handler"]),
+                          ("step + style, layout, paint", got["withFrame"]),
+                          ("empty frame, no step", got["empty"])):
+        print("  %-28s median %.3f   p99 %.3f   worst %.3f" % (
+            label, statistics.median(values), percentile(values, 99), max(values)))
+    print("  goal: median under 1 ms")
+
+
+def pacing(page_url, ticks):
+    with browser.Browser() as b:
+        b.open(page_url)
+        b.click("bbAuto")
+        deadline = time.monotonic() + ticks * 1.0 + 30
+        log = []
+        while time.monotonic() < deadline:
+            log = b.driver.execute_script("return window.__arrayLoops.tickLog;")
+            if sum(1 for e in log if e["source"] == "tick") >= ticks:
+                break
+            time.sleep(0.5)
+        b.click("bbStop")
+    gaps = [after["start"] - before["end"] for before, after in zip(log, log[1:])
+            if after["source"] == "tick"][:ticks]
+    if len(gaps) < ticks:
+        raise RuntimeError("only %d ticks came" % len(gaps))
+    deviations = [g - 1000 for g in gaps]
+    steps = [e["end"] - e["start"] for e in log]
+    print("automatic pacing, %d ticks (gap from the end of one step to the start of the next):"
+          % ticks)
+    print("  median deviation from 1000 ms %+.2f ms, worst %+.2f ms (goal: median within 2 ms)"
+          % (statistics.median(deviations), max(deviations, key=abs)))
+    print("  steps themselves: median %.3f ms, worst %.3f ms" % (statistics.median(steps),
+                                                                 max(steps)))
+
+
+def main():
+    path = os.path.abspath(sys.argv[1])
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
+    if not os.path.isfile(path):
+        sys.exit("no page at %s: build it with ./dev.sh web" % path)
+    print("Chromium: %s" % os.popen(browser.CHROMIUM + " --version 2>/dev/null").read().strip())
+    weight(path)
+    url = "file://" + path
+    startup(url, runs)
+    step_cost(url, runs)
+    pacing(url, 25)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,172 @@
+// Prints, as JSON, what the desktop window shows and says, for the page's tests to hold the
+// page against: the look's colours, the captions, the program text, the words a screen
+// reader hears of the cells and rows, the announcements of a complete run by the core's own
+// narrator, and where each component of the window stands on its page.
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <cstdio>
+
+#include "accessibility.h"
+#include "demonstration.h"
+#include "look.h"
+#include "narration.h"
+#include "program_text.h"
+#include "tform1.h"
+
+namespace {
+
+QString Css(const QColor& c) {
+  return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+struct NoListing : demo::ListingView {
+  void SelectLine(int) override {}
+  void MarkCodeLines(const demo::LineSet&) override {}
+};
+struct NoCells : demo::CellsView {
+  void ShowCell(demo::Cell, const std::string&, bool) override {}
+  void MarkCellRead(demo::Cell) override {}
+  void MarkCellNeutral(demo::Cell) override {}
+  void ClearArrayMarks() override {}
+  void MarkArrayRead(const demo::IndexSet&) override {}
+  void MarkArrayWritten(const demo::IndexSet&) override {}
+  void SetArrayCaption(int, const std::string&) override {}
+};
+struct NoScreen : demo::ScreenView {
+  void ClearScreen() override {}
+  void WriteToScreen(int) override {}
+  void EndScreenLine() override {}
+  void AddScreenLine(const std::string&) override {}
+};
+struct NoButtons : demo::ButtonBar {
+  void SetButtonEnabled(demo::Button, bool) override {}
+};
+struct IdleTimer : demo::StepTimer {
+  bool enabled = false;
+  bool Enabled() const override { return enabled; }
+  void SetEnabled(bool e) override { enabled = e; }
+};
+
+// What the core's narrator says after Start and after each of the 91 clicks on Next.
+QJsonArray RunAnnouncements() {
+  NoListing listing;
+  NoCells cells;
+  NoScreen screen;
+  NoButtons buttons;
+  IdleTimer timer;
+  demo::Narrator narrator(listing, cells, screen);
+  demo::Demonstration core(narrator, narrator, narrator, buttons, timer);
+  core.Prepare();
+  narrator.TakeAnnouncement();
+  QJsonArray said;
+  core.bbStartClick();
+  said.append(QString::fromStdString(narrator.TakeAnnouncement()));
+  for (int k = 0; k < 91; ++k) {
+    core.bbNextClick();
+    said.append(QString::fromStdString(narrator.TakeAnnouncement()));
+  }
+  return said;
+}
+
+QWidget* PageOf(QTabWidget* pages, QWidget* widget) {
+  for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (pages->indexOf(w) >= 0) {
+      return w;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  look::EnsureFonts();
+  a11y::Install();
+  TForm1 form;
+  form.show();
+  QApplication::processEvents();
+
+  QJsonObject colours{
+      {"clInfoBk", Css(look::clInfoBk())},
+      {"ReadColor", Css(look::ReadColor)},
+      {"clYellow", Css(look::clYellow)},
+      {"clWhite", Css(look::clWhite)},
+      {"clBlue", Css(look::clBlue)},
+      {"clBlack", Css(look::clBlack)},
+      {"LineNumber", Css(look::LineNumberColor)},
+      {"clMaroon", Css(look::clMaroon)},
+      {"clCream", Css(look::clCream)},
+      {"clSilver", Css(look::clSilver)},
+  };
+
+  QJsonObject captions;
+  for (QLabel* label : form.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label")))) {
+    captions.insert(label->objectName(), label->text());
+  }
+  for (QPushButton* button : form.findChildren<QPushButton*>()) {
+    if (!button->objectName().isEmpty()) {
+      captions.insert(button->objectName(), button->text());
+    }
+  }
+  auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  for (int k = 0; k < pages->count(); ++k) {
+    captions.insert(pages->widget(k)->objectName(), pages->tabText(k));
+  }
+
+  QJsonArray lines;
+  QJsonArray rowSpeech;
+  const QStringList program = SampleProgramLines();
+  for (int k = 0; k < program.size(); ++k) {
+    lines.append(program[k]);
+    QJsonArray said;
+    for (int marks = 0; marks < 4; ++marks) {  // plain, current, active, current and active
+      said.append(a11y::RowSpeech(k + 1, program[k], (marks & 1) != 0, (marks & 2) != 0));
+    }
+    rowSpeech.append(said);
+  }
+
+  QJsonObject variables{{"z_i", a11y::VariableOf(QStringLiteral("z_i"))}};
+  for (int k = 0; k <= 10; ++k) {
+    const QString name = QStringLiteral("za%1").arg(k);
+    variables.insert(name, a11y::VariableOf(name));
+  }
+
+  QJsonObject rects;
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    QWidget* page = PageOf(pages, w);
+    if (page == nullptr || w->objectName().isEmpty() ||
+        w->objectName().startsWith(QLatin1String("qt_"))) {
+      continue;
+    }
+    const QPoint at = w->mapTo(page, QPoint(0, 0));
+    rects.insert(w->objectName(), QJsonArray{at.x(), at.y(), w->width(), w->height()});
+  }
+
+  const QJsonObject facts{
+      {"title", form.windowTitle()},
+      {"colours", colours},
+      {"captions", captions},
+      {"programLines", lines},
+      {"memo1", form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText()},
+      {"rowSpeech", rowSpeech},
+      {"cellVariables", variables},
+      {"markWords", QJsonObject{{"N", a11y::kNotUsed}, {"R", a11y::kRead}, {"W", a11y::kWritten}}},
+      {"screenName", a11y::kScreen},
+      {"runAnnouncements", RunAnnouncements()},
+      {"endMessage", QString::fromUtf8(demo::kEndMessage)},
+      {"rectsOnPage", rects},
+  };
+  const QByteArray json = QJsonDocument(facts).toJson(QJsonDocument::Indented);
+  std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+  return 0;
+}
