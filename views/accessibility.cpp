@@ -17,6 +17,8 @@ namespace a11y {
 namespace {
 
 constexpr char kRowLine[] = "a11yListingLine";
+constexpr char kNotice[] = "a11yNotice";
+constexpr char kStatusBar[] = "a11yStatusBar";
 constexpr int kLastElement = 10;
 
 // A memory cell: its caption is both its value and the whole of its text, so a reader can
@@ -134,6 +136,24 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (className == QLatin1String("QLabel") && object->property(kRowLine).isValid()) {
     return new RowInterface(static_cast<QLabel*>(object));
   }
+  // Qt reports a plain QFrame as a frame, the role of a window.
+  if (className == QLatin1String("QFrame")) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
+  }
+  auto* widget = static_cast<QWidget*>(object);
+  if (className == QLatin1String("QWidget") && widget->property(kNotice).toBool()) {
+    return new QAccessibleWidget(widget, QAccessible::Notification);
+  }
+  if (className == QLatin1String("QWidget") && widget->property(kStatusBar).toBool()) {
+    return new QAccessibleWidget(widget, QAccessible::StatusBar);
+  }
+  // Inside a tab widget: the pages, which the tab bar already names.
+  if (className == QLatin1String("QStackedWidget")) {
+    return new QAccessibleWidget(widget, QAccessible::Pane);
+  }
+  if (className == QLatin1String("QWidget") && widget->isWindow()) {
+    return new QAccessibleWidget(widget, QAccessible::Window);
+  }
   return nullptr;
 }
 
@@ -241,6 +261,27 @@ Watch::~Watch() {
       QAccessible::updateAccessibility(&event);
     }
   }
+}
+
+Announcer::Announcer(QWidget* window) : bar_(new QWidget(window)), notice_(new QWidget(bar_)) {
+  bar_->setObjectName(QStringLiteral("announcements"));
+  bar_->setProperty(kStatusBar, true);
+  notice_->setObjectName(QStringLiteral("announcement"));
+  notice_->setProperty(kNotice, true);
+  for (QWidget* part : {bar_, notice_}) {
+    part->setFocusPolicy(Qt::NoFocus);
+    part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    part->setGeometry(0, 0, 0, 0);
+    part->hide();
+  }
+}
+
+void Announcer::Say(const QString& text) {
+  if (text.isEmpty() || !QAccessible::isActive()) {
+    return;
+  }
+  notice_->setAccessibleName(text);
+  Send(notice_, QAccessible::ObjectShow);
 }
 
 }  // namespace a11y

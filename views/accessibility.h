@@ -26,8 +26,10 @@ inline const QString kCurrentLine = QStringLiteral("текущая строка"
 inline const QString kActiveBlock = QStringLiteral("активный блок");
 inline const QString kScreen = QStringLiteral("Экран");
 
-// Gives the cells and the tagged listing rows their spoken texts. Needs the application
-// object; calling it again does nothing.
+// Gives the cells and the tagged listing rows their spoken texts, the window the role of a
+// window and the plain panels the role of a pane: a screen reader takes every frame for a
+// window of its own and ignores the focus inside one that is not active. Needs the
+// application object; calling it again does nothing.
 void Install();
 
 // The variable a cell stands for, by the cell's name: "i" for z_i, "A[k]" for zak with
@@ -59,6 +61,25 @@ class Watch {
   QString name_;
   QString description_;
   QString content_;
+};
+
+// Says what a step did as a notification on a status line: a screen reader speaks a
+// notification when it shows, without naming its role when it stands in a status bar. Both
+// are children of the window that take no room, draw nothing and take no input.
+class Announcer {
+ public:
+  explicit Announcer(QWidget* window);
+  Announcer(const Announcer&) = delete;
+  Announcer& operator=(const Announcer&) = delete;
+
+  // An empty text says nothing.
+  void Say(const QString& text);
+
+  const QWidget* Notice() const { return notice_; }
+
+ private:
+  QWidget* bar_;     // owned by the window
+  QWidget* notice_;  // owned by the bar
 };
 
 }  // namespace a11y
