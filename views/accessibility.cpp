@@ -162,6 +162,14 @@ void Send(QWidget* widget, QAccessible::Event type) {
   QAccessible::updateAccessibility(&event);
 }
 
+// A part of the window that only a screen reader knows of.
+void Hide(QWidget* part) {
+  part->setFocusPolicy(Qt::NoFocus);
+  part->setAttribute(Qt::WA_TransparentForMouseEvents);
+  part->setGeometry(0, 0, 0, 0);
+  part->hide();
+}
+
 // The text of the text interface if there is one, otherwise the value.
 QString ContentOf(QAccessibleInterface* iface) {
   if (QAccessibleTextInterface* text = iface->textInterface()) {
@@ -263,16 +271,16 @@ Watch::~Watch() {
   }
 }
 
-Announcer::Announcer(QWidget* window) : bar_(new QWidget(window)), notice_(new QWidget(bar_)) {
+Announcer::Announcer(QWidget* window) : bar_(new QWidget(window)), notices_{} {
   bar_->setObjectName(QStringLiteral("announcements"));
   bar_->setProperty(kStatusBar, true);
-  notice_->setObjectName(QStringLiteral("announcement"));
-  notice_->setProperty(kNotice, true);
-  for (QWidget* part : {bar_, notice_}) {
-    part->setFocusPolicy(Qt::NoFocus);
-    part->setAttribute(Qt::WA_TransparentForMouseEvents);
-    part->setGeometry(0, 0, 0, 0);
-    part->hide();
+  Hide(bar_);
+  for (int k = 0; k < kNotices; ++k) {
+    QWidget* notice = new QWidget(bar_);
+    notice->setObjectName(QStringLiteral("announcement%1").arg(k));
+    notice->setProperty(kNotice, true);
+    Hide(notice);
+    notices_[static_cast<std::size_t>(k)] = notice;
   }
 }
 
@@ -280,8 +288,10 @@ void Announcer::Say(const QString& text) {
   if (text.isEmpty() || !QAccessible::isActive()) {
     return;
   }
-  notice_->setAccessibleName(text);
-  Send(notice_, QAccessible::ObjectShow);
+  QWidget* notice = notices_[static_cast<std::size_t>(next_)];
+  next_ = (next_ + 1) % kNotices;
+  notice->setAccessibleName(text);
+  Send(notice, QAccessible::ObjectShow);
 }
 
 }  // namespace a11y

@@ -10,6 +10,7 @@
 // reader what changed, and costs one check when nobody listens.
 
 #include <QString>
+#include <array>
 
 class QColor;
 class QLabel;
@@ -75,11 +76,15 @@ class Announcer {
   // An empty text says nothing.
   void Say(const QString& text);
 
-  const QWidget* Notice() const { return notice_; }
-
  private:
-  QWidget* bar_;     // owned by the window
-  QWidget* notice_;  // owned by the bar
+  // A reader reads a notification's text when it comes to the event, which can be after
+  // the next tick; each announcement takes the next notification, so a late reader still
+  // reads the text that belongs to the event.
+  static constexpr int kNotices = 4;
+
+  QWidget* bar_;                            // owned by the window
+  std::array<QWidget*, kNotices> notices_;  // owned by the bar
+  int next_ = 0;
 };
 
 }  // namespace a11y

@@ -29,7 +29,8 @@ import time
 # Tells the processes of one session from everything else on the machine.
 MARKER = "ARRAY_LOOPS_ORCA_SESSION"
 
-SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'")
+# The text stands in quotes; the voice follows it.
+SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*\{.*\}\s*$")
 INTERRUPT_LINE = "DEFAULT: Interrupting presentation"
 
 # Orca sets up its speech server, its scripts and its event listeners after this line.
@@ -93,7 +94,10 @@ def _descendants_and_marked(roots, token):
 
 
 class OrcaSession:
-    def __init__(self, keep_folder=False):
+    def __init__(self, keep_folder=None):
+        # ORCA_SESSION_KEEP=1 keeps the folder, Orca's log with it, for a look afterwards.
+        if keep_folder is None:
+            keep_folder = os.environ.get("ORCA_SESSION_KEEP") == "1"
         self.keep_folder = keep_folder
         self.folder = tempfile.mkdtemp(prefix="orca-session-")
         self.token = "%d-%d" % (os.getpid(), random.randrange(1 << 30))
@@ -266,7 +270,9 @@ class OrcaSession:
         left = _descendants_and_marked([], self.token)
         if left:
             raise SessionError("processes of the session survived: %s" % sorted(left))
-        if not self.keep_folder:
+        if self.keep_folder:
+            print("info the session's folder is kept: %s" % self.folder, flush=True)
+        else:
             shutil.rmtree(self.folder, ignore_errors=True)
 
     # --- the program under test -----------------------------------------------------------
@@ -322,7 +328,7 @@ class OrcaSession:
         for line in self.log_lines()[mark:]:
             match = SPEECH_LINE.search(line)
             if match:
-                events.append(("speech", _strip_voice(match.group(1))))
+                events.append(("speech", match.group(1)))
             elif INTERRUPT_LINE in line:
                 events.append(("interrupt", ""))
         return events
@@ -337,9 +343,3 @@ class OrcaSession:
         time.sleep(settle)
         return self.spoken_since(mark)
 
-
-def _strip_voice(text):
-    # The log line goes on with the voice after the quoted text.
-    cut = text.rfind("'")
-    return text if cut < 0 else text[:cut] if "ACSS" in text[cut:] or text.endswith("'") \
-        else text
