@@ -33,7 +33,7 @@ MARKER = "ARRAY_LOOPS_ORCA_SESSION"
 SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*\{.*\}\s*$")
 INTERRUPT_LINE = "DEFAULT: Interrupting presentation"
 
-# Orca sets up its speech server, its scripts and its event listeners after this line.
+# Orca has its speech server, its scripts and its event listeners when it writes this line.
 ORCA_READY = "ORCA: Starting registry"
 
 # Reopens Orca's debug file line-buffered: Orca opens it block-buffered, which leaves it
@@ -47,7 +47,7 @@ if _debug.debugFile:
 """
 
 # ALSA's default device swallows every sample.
-ASOUNDRC = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
+ASOUNDRC = "pcm.!default { type null }\n"
 
 
 class SessionError(RuntimeError):
@@ -123,12 +123,12 @@ class OrcaSession:
     def _path(self, *parts):
         return os.path.join(self.folder, *parts)
 
-    def _spawn(self, argv, log, env=None, stdout=None):
-        out = stdout if stdout is not None else open(self._path(log), "ab")
-        process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
-                                   stdout=out, stderr=subprocess.STDOUT if stdout is None
-                                   else open(self._path(log), "ab"),
-                                   start_new_session=True)
+    def _spawn(self, argv, log, env=None, pipe_stdout=False):
+        """Starts a process in a session of its own, its output going to the log file."""
+        with open(self._path(log), "ab") as out:
+            process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.PIPE if pipe_stdout else out,
+                                       stderr=out, start_new_session=True)
         self.processes.append(process)
         return process
 
@@ -157,8 +157,6 @@ class OrcaSession:
             # Orca's own words (role names, "unavailable") in English, whatever the machine.
             "LANG": "C.UTF-8",
             "LC_ALL": "C.UTF-8",
-            "NO_AT_BRIDGE": "0",
-            "GTK_A11Y": "atspi",
             MARKER: self.token,
         }
         self.env = env
@@ -192,7 +190,7 @@ class OrcaSession:
 
     def _start_session_bus(self):
         bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                           "--print-address=1"], "session-bus.log", stdout=subprocess.PIPE)
+                           "--print-address=1"], "session-bus.log", pipe_stdout=True)
         address = bus.stdout.readline().decode().strip()
         bus.stdout.close()
         if not address:
@@ -229,7 +227,8 @@ class OrcaSession:
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
             f.write(CUSTOMIZATIONS)
         others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                                capture_output=True, text=True).stdout.split()
+                                capture_output=True, text=True,
+                                stdin=subprocess.DEVNULL).stdout.split()
         if others:
             # Orca refuses to start beside another Orca of the same user.
             raise SessionError("another Orca of this user is running (pid %s)" % " ".join(others))
@@ -239,11 +238,12 @@ class OrcaSession:
             raise SessionError("Orca did not get ready")
         if self.orca.poll() is not None:
             raise SessionError("Orca ended with %d at start-up" % self.orca.returncode)
-        # Orca connects to its speech server and registers its listeners after that line.
-        if not _await(lambda: "SPEECH DISPATCHER" in self.log_text()
-                      or "speechdispatcherfactory" in self.log_text(), 10):
-            pass
-        time.sleep(1.5)
+        # Orca logs what it would say even without a speech server; this line is its
+        # speech server taking it.
+        if not _await(lambda: "SPEECH DISPATCHER: Speaking" in self.log_text(), 10):
+            raise SessionError("Orca does not reach speech-dispatcher")
+        # The registry then hands Orca the applications that are there.
+        time.sleep(0.5)
 
     def _kill(self, pids):
         for pid in pids:
