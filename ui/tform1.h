@@ -19,11 +19,11 @@
 
 class CodeListing;
 class MemoryCells;
+class OutputScreen;
+class QPushButton;
 namespace a11y {
 class Announcer;
 }
-class OutputScreen;
-class QPushButton;
 
 namespace Ui {
 class Form1;

@@ -65,8 +65,9 @@ class Watch {
 };
 
 // Says what a step did as a notification on a status line: a screen reader speaks a
-// notification when it shows, without naming its role when it stands in a status bar. Both
-// are children of the window that take no room, draw nothing and take no input.
+// notification when it shows, without naming its role when it stands in a status bar. The
+// status line and its notifications belong to the window but take no room, draw nothing and
+// take no input.
 class Announcer {
  public:
   explicit Announcer(QWidget* window);
