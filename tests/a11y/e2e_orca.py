@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """What a blind learner hears from the real Orca screen reader, key press by key press.
 
-    e2e_orca.py [--title TITLE] -- <command line of the program under test...>
+    e2e_orca.py [--title TITLE] [--window REGEX] -- <command line of the program...>
 
 Starts a private desktop with speech-dispatcher and Orca (orca_harness.py), starts the
 program, gives its window the input focus and drives it with real key presses: Space five
@@ -137,7 +137,7 @@ class Learner:
                           "and nothing else" % (k + 1), "%r, want %r" % (text, step))
 
 
-def run(command, title):
+def run(command, title, window):
     checks = Checks()
     started = time.monotonic()
     with OrcaSession() as session:
@@ -145,7 +145,7 @@ def run(command, title):
         learner = Learner(session, checks)
         mark = session.mark()
         try:
-            session.focus_window(title)
+            session.focus_window(window)
         except SessionError as error:
             checks.expect(False, "the window shows", str(error))
             return checks
@@ -210,11 +210,14 @@ def run(command, title):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--title", default=TITLE)
+    parser.add_argument("--title", default=TITLE, help="what Orca says of the window")
+    parser.add_argument("--window", help="the X window's name, a regular expression; "
+                        "the title alone by default")
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
+    window = args.window or "^" + re.escape(args.title) + "$"
     try:
-        checks = run(args.command, args.title)
+        checks = run(args.command, args.title, window)
     except SessionError as error:
         print("FAIL the session: %s" % error, flush=True)
         return 1

@@ -2,7 +2,7 @@
 
     with OrcaSession() as session:
         program = session.launch(["/path/to/program", "--flag"])
-        session.focus_window(title)
+        session.focus_window("^" + re.escape(title) + "$")
         mark = session.mark()
         session.key("space")
         spoken = session.await_speech(mark, lambda lines: ...)
@@ -285,20 +285,20 @@ class OrcaSession:
         return subprocess.run(["xdotool"] + list(args), env=self.env, check=True,
                               capture_output=True, text=True, stdin=subprocess.DEVNULL).stdout
 
-    def focus_window(self, title, seconds=20):
-        """Gives the input focus to the visible window of that title (there is no window
-        manager to do it)."""
+    def focus_window(self, name_pattern, seconds=20):
+        """Gives the input focus to the visible window whose name matches the regular
+        expression (there is no window manager to do it)."""
         found = []
 
         def search():
             result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                     "^" + re.escape(title) + "$"], env=self.env,
-                                    capture_output=True, text=True, stdin=subprocess.DEVNULL)
+                                     name_pattern], env=self.env, capture_output=True,
+                                    text=True, stdin=subprocess.DEVNULL)
             found[:] = result.stdout.split()
             return bool(found)
 
         if not _await(search, seconds, 0.2):
-            raise SessionError("no visible window named %r" % title)
+            raise SessionError("no visible window whose name matches %r" % name_pattern)
         self.xdotool("windowfocus", "--sync", found[0])
         return found[0]
 
