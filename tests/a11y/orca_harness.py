@@ -46,6 +46,8 @@ if _debug.debugFile:
     _debug.debugFile = open(_name, "a", buffering=1, encoding="utf-8")
 """
 
+SANITIZER_OPTIONS = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
+
 # ALSA's default device swallows every sample.
 ASOUNDRC = "pcm.!default { type null }\n"
 
@@ -278,8 +280,10 @@ class OrcaSession:
     # --- the program under test -----------------------------------------------------------
 
     def launch(self, argv, env=None):
-        """Starts the program under test on the session's display and buses."""
-        return self._spawn(list(argv), "program.log", env=dict(self.env, **(env or {})))
+        """Starts the program under test on the session's display and buses; the options of
+        the sanitizers, if any are set, reach it too."""
+        own = {name: os.environ[name] for name in SANITIZER_OPTIONS if name in os.environ}
+        return self._spawn(list(argv), "program.log", env=dict(self.env, **own, **(env or {})))
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool"] + list(args), env=self.env, check=True,
