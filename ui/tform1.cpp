@@ -15,6 +15,7 @@
 #include <span>
 #include <utility>
 
+#include "accessibility.h"
 #include "cell_panel.h"
 #include "code_listing.h"
 #include "look.h"
@@ -81,6 +82,8 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::Form1>()),
       Timer1_(this) {
+  // Before any widget is asked for its accessible interface.
+  a11y::Install();
   ui->setupUi(this);
   Timer1_.setObjectName(QStringLiteral("Timer1"));
   setFixedSize(kClientWidth, kClientHeight);
@@ -103,7 +106,9 @@ TForm1::TForm1(QWidget* parent)
   listing_ = std::make_unique<CodeListing>(ui->Memo1, ui->CodePanel, ui->NPanel);
   cells_ = std::make_unique<MemoryCells>(this, ui->z_i);
   screen_ = std::make_unique<OutputScreen>(ui->mOut);
-  core_ = std::make_unique<demo::Demonstration>(*listing_, *cells_, *screen_, *this, Timer1_);
+  narrator_ = std::make_unique<demo::Narrator>(*listing_, *cells_, *screen_);
+  announcer_ = std::make_unique<a11y::Announcer>(this);
+  core_ = std::make_unique<demo::Demonstration>(*narrator_, *narrator_, *narrator_, *this, Timer1_);
 
   connect(ui->bbStart, &QPushButton::clicked, this, &TForm1::bbStartClick);
   connect(ui->bbNext, &QPushButton::clicked, this, &TForm1::bbNextClick);
@@ -125,6 +130,8 @@ void TForm1::FormCreate() {
   listing_->BuildListing();
   cells_->BindArrayCells();
   core_->Prepare();
+  // The window as it first shows is no news.
+  narrator_->TakeAnnouncement();
 }
 
 void TForm1::ApplyFonts() {
@@ -270,27 +277,33 @@ void TForm1::HandOnFocus() {
   }
 }
 
+// A screen reader hears where the focus went, then what the press or tick changed.
+void TForm1::Finish() {
+  HandOnFocus();
+  announcer_->Say(QString::fromStdString(narrator_->TakeAnnouncement()));
+}
+
 void TForm1::bbStartClick() {
   core_->bbStartClick();
-  HandOnFocus();
+  Finish();
 }
 void TForm1::bbNextClick() {
   core_->bbNextClick();
-  HandOnFocus();
+  Finish();
 }
 void TForm1::bbStopClick() {
   core_->bbStopClick();
-  HandOnFocus();
+  Finish();
 }
 void TForm1::bbAutoClick() {
   core_->bbAutoClick();
-  HandOnFocus();
+  Finish();
 }
 void TForm1::bbPauseAutoClick() {
   core_->bbPauseAutoClick();
-  HandOnFocus();
+  Finish();
 }
 void TForm1::Timer1Timer() {
   core_->Timer1Timer();
-  HandOnFocus();
+  Finish();
 }

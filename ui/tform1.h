@@ -6,19 +6,24 @@
 // machine; it tells the views what each step changed, sets the buttons through this class
 // (the ButtonBar) and arms or disarms the step timer. Clicks on the five buttons and the
 // timer's ticks arrive at the slots below, which pass them to the core unchanged, so the
-// window itself makes no decision about a run.
+// window itself makes no decision about a run. The core reaches the views through a
+// Narrator, and after every press and tick what it says goes to the screen reader.
 
 #include <QWidget>
 #include <memory>
 
 #include "demonstration.h"
 #include "interfaces.h"
+#include "narration.h"
 #include "step_timer.h"
 
 class CodeListing;
 class MemoryCells;
 class OutputScreen;
 class QPushButton;
+namespace a11y {
+class Announcer;
+}
 
 namespace Ui {
 class Form1;
@@ -60,12 +65,15 @@ class TForm1 : public QWidget, public demo::ButtonBar {
   void CenterOnDesktop();
   QPushButton* ButtonOf(demo::Button button) const;
   void HandOnFocus();
+  void Finish();
 
   std::unique_ptr<Ui::Form1> ui;
   QtStepTimer Timer1_;
   std::unique_ptr<CodeListing> listing_;
   std::unique_ptr<MemoryCells> cells_;
   std::unique_ptr<OutputScreen> screen_;
+  std::unique_ptr<demo::Narrator> narrator_;  // stands between the core and the three views
+  std::unique_ptr<a11y::Announcer> announcer_;
   std::unique_ptr<demo::Demonstration> core_;
   bool centred_ = false;
   QPushButton* focusOrphan_ = nullptr;  // the button that lost the focus by being disabled

@@ -17,6 +17,8 @@ namespace a11y {
 namespace {
 
 constexpr char kRowLine[] = "a11yListingLine";
+constexpr char kNotice[] = "a11yNotice";
+constexpr char kStatusBar[] = "a11yStatusBar";
 constexpr int kLastElement = 10;
 
 // A memory cell: its caption is both its value and the whole of its text, so a reader can
@@ -134,12 +136,38 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (className == QLatin1String("QLabel") && object->property(kRowLine).isValid()) {
     return new RowInterface(static_cast<QLabel*>(object));
   }
+  // Qt reports a plain QFrame as a frame, the role of a window.
+  if (className == QLatin1String("QFrame")) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
+  }
+  auto* widget = static_cast<QWidget*>(object);
+  if (className == QLatin1String("QWidget") && widget->property(kNotice).toBool()) {
+    return new QAccessibleWidget(widget, QAccessible::Notification);
+  }
+  if (className == QLatin1String("QWidget") && widget->property(kStatusBar).toBool()) {
+    return new QAccessibleWidget(widget, QAccessible::StatusBar);
+  }
+  // Inside a tab widget: the pages, which the tab bar already names.
+  if (className == QLatin1String("QStackedWidget")) {
+    return new QAccessibleWidget(widget, QAccessible::Pane);
+  }
+  if (className == QLatin1String("QWidget") && widget->isWindow()) {
+    return new QAccessibleWidget(widget, QAccessible::Window);
+  }
   return nullptr;
 }
 
 void Send(QWidget* widget, QAccessible::Event type) {
   QAccessibleEvent event(widget, type);
   QAccessible::updateAccessibility(&event);
+}
+
+// A part of the window that only a screen reader knows of.
+void Hide(QWidget* part) {
+  part->setFocusPolicy(Qt::NoFocus);
+  part->setAttribute(Qt::WA_TransparentForMouseEvents);
+  part->setGeometry(0, 0, 0, 0);
+  part->hide();
 }
 
 // The text of the text interface if there is one, otherwise the value.
@@ -241,6 +269,29 @@ Watch::~Watch() {
       QAccessible::updateAccessibility(&event);
     }
   }
+}
+
+Announcer::Announcer(QWidget* window) : bar_(new QWidget(window)), notices_{} {
+  bar_->setObjectName(QStringLiteral("announcements"));
+  bar_->setProperty(kStatusBar, true);
+  Hide(bar_);
+  for (int k = 0; k < kNotices; ++k) {
+    QWidget* notice = new QWidget(bar_);
+    notice->setObjectName(QStringLiteral("announcement%1").arg(k));
+    notice->setProperty(kNotice, true);
+    Hide(notice);
+    notices_[static_cast<std::size_t>(k)] = notice;
+  }
+}
+
+void Announcer::Say(const QString& text) {
+  if (text.isEmpty() || !QAccessible::isActive()) {
+    return;
+  }
+  QWidget* notice = notices_[static_cast<std::size_t>(next_)];
+  next_ = (next_ + 1) % kNotices;
+  notice->setAccessibleName(text);
+  Send(notice, QAccessible::ObjectShow);
 }
 
 }  // namespace a11y

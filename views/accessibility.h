@@ -10,6 +10,7 @@
 // reader what changed, and costs one check when nobody listens.
 
 #include <QString>
+#include <array>
 
 class QColor;
 class QLabel;
@@ -26,8 +27,10 @@ inline const QString kCurrentLine = QStringLiteral("текущая строка"
 inline const QString kActiveBlock = QStringLiteral("активный блок");
 inline const QString kScreen = QStringLiteral("Экран");
 
-// Gives the cells and the tagged listing rows their spoken texts. Needs the application
-// object; calling it again does nothing.
+// Gives the cells and the tagged listing rows their spoken texts, the window the role of a
+// window and the plain panels the role of a pane: a screen reader takes every frame for a
+// window of its own and ignores the focus inside one that is not active. Needs the
+// application object; calling it again does nothing.
 void Install();
 
 // The variable a cell stands for, by the cell's name: "i" for z_i, "A[k]" for zak with
@@ -59,6 +62,30 @@ class Watch {
   QString name_;
   QString description_;
   QString content_;
+};
+
+// Says what a step did as a notification on a status line: a screen reader speaks a
+// notification when it shows, without naming its role when it stands in a status bar. The
+// status line and its notifications belong to the window but take no room, draw nothing and
+// take no input.
+class Announcer {
+ public:
+  explicit Announcer(QWidget* window);
+  Announcer(const Announcer&) = delete;
+  Announcer& operator=(const Announcer&) = delete;
+
+  // An empty text says nothing.
+  void Say(const QString& text);
+
+ private:
+  // A reader reads a notification's text when it comes to the event, which can be after
+  // the next tick; each announcement takes the next notification, so a late reader still
+  // reads the text that belongs to the event.
+  static constexpr int kNotices = 4;
+
+  QWidget* bar_;                            // owned by the window
+  std::array<QWidget*, kNotices> notices_;  // owned by the bar
+  int next_ = 0;
 };
 
 }  // namespace a11y

@@ -22,6 +22,7 @@ namespace {
 
 TForm1* gForm = nullptr;
 QStringList gHeard;
+QStringList gAnnounced;  // the texts of the notifications shown, in order
 
 // What a reader knows when it reads the window once and then only follows the events.
 struct Listener {
@@ -56,6 +57,10 @@ QString Shown(QString text) {
 }
 
 void Record(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::ObjectShow && event->accessibleInterface() != nullptr &&
+      event->accessibleInterface()->role() == QAccessible::Notification) {
+    gAnnounced.append(event->accessibleInterface()->text(QAccessible::Name));
+  }
   const QString source = SourceOf(event->object());
   if (source.isEmpty()) {
     return;
@@ -136,6 +141,7 @@ class ChangeEventsTest : public QObject {
     gForm = nullptr;
     form_.reset();
     gHeard.clear();
+    gAnnounced.clear();
   }
 
   // Each row: complete runs and clicks on Next to get there, then one press and what a
@@ -213,6 +219,49 @@ class ChangeEventsTest : public QObject {
     QTest::mouseClick(Button(form, press.toLatin1().constData()), Qt::LeftButton);
     form.Timer1().SetEnabled(false);
     QCOMPARE(Sorted(gHeard).join(QStringLiteral(" | ")), Sorted(heard).join(QStringLiteral(" | ")));
+  }
+
+  // Each press and tick shows one notification that says what it changed, in the order it
+  // changed it; one that changes nothing shows none, and the end of a run says the end
+  // message alone.
+  void announcements_data() {
+    QTest::addColumn<int>("nextClicks");
+    QTest::addColumn<QStringList>("presses");  // buttons, or "tick" for a timer tick
+    QTest::addColumn<QStringList>("announced");
+    const QString step0 = QStringLiteral(
+        "Строка 6: for i := 0 to 10 do. i равно 0, запись. Активный блок: строки 6, 7.");
+    const QString step10 =
+        QStringLiteral("Строка 7: A[i] := i - 1; i: чтение. A[0] равно -1, запись.");
+    const QString end = QStringLiteral("Программа закончена...");
+    QTest::newRow("Start") << -1 << QStringList{"bbStart"} << QStringList{step0};
+    QTest::newRow("Next") << 0 << QStringList{"bbNext"} << QStringList{step10};
+    QTest::newRow("Stop") << 1 << QStringList{"bbStop"} << QStringList{end};
+    QTest::newRow("the last step") << 90 << QStringList{"bbNext"} << QStringList{end};
+    QTest::newRow("Pause says nothing") << 3 << QStringList{"bbPauseAuto"} << QStringList{};
+    QTest::newRow("Auto, then a tick")
+        << -1 << QStringList{"bbAuto", "tick"} << QStringList{step0, step10};
+    QTest::newRow("Start after Stop clears the screen")
+        << 1 << QStringList{"bbStop", "bbStart"}
+        << QStringList{end, QStringLiteral("Строка 6: for i := 0 to 10 do. Экран: очищен. i равно "
+                                           "0, запись. Активный блок: строки 6, 7.")};
+  }
+  void announcements() {
+    QFETCH(int, nextClicks);
+    QFETCH(QStringList, presses);
+    QFETCH(QStringList, announced);
+
+    TForm1& form = *form_;
+    Drive(form, 0, nextClicks);
+    gAnnounced.clear();
+    for (const QString& press : presses) {
+      if (press == QLatin1String("tick")) {
+        form.Timer1Timer();
+      } else {
+        QTest::mouseClick(Button(form, press.toLatin1().constData()), Qt::LeftButton);
+      }
+    }
+    form.Timer1().SetEnabled(false);
+    QCOMPARE(gAnnounced, announced);
   }
 
   // A reader that read the window once and then only follows the events keeps knowing

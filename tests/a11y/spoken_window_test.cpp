@@ -287,6 +287,32 @@ class SpokenWindowTest : public QObject {
     QCOMPARE(text->characterRect(2), QRect());
   }
 
+  // A reader takes every window role for a window of its own, and drops the focus moves
+  // inside one that is not active: the window alone is a window, the panels are panes, and
+  // the step announcements come from a notification on a status line that draws nothing.
+  void containerRoles() {
+    TForm1& form = *form_;
+    QCOMPARE(Iface(&form)->role(), QAccessible::Window);
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+      const QAccessible::Role role = Iface(widget)->role();
+      QVERIFY2(role != QAccessible::Window && role != QAccessible::Border,
+               qPrintable(widget->objectName()));
+    }
+    for (const char* panel :
+         {"Panel7", "Panel8", "NPanel", "Panel1", "CodePanel", "Panel6", "Panel2", "Panel5"}) {
+      QCOMPARE(Iface(Find<QWidget>(form, panel))->role(), QAccessible::Pane);
+    }
+    auto* bar = Find<QWidget>(form, "announcements");
+    QCOMPARE(Iface(bar)->role(), QAccessible::StatusBar);
+    QVERIFY(!bar->isVisible() && bar->size().isEmpty());
+    const QList<QWidget*> notices = bar->findChildren<QWidget*>();
+    QVERIFY(!notices.isEmpty());
+    for (QWidget* notice : notices) {
+      QCOMPARE(Iface(notice)->role(), QAccessible::Notification);
+      QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+    }
+  }
+
   // Speech is a layer of its own: the captions keep every character, the line numbers of
   // the gutter keep speaking as plain labels.
   void captionsStayExact() {
