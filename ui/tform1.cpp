@@ -251,11 +251,17 @@ void TForm1::SetButtonEnabled(demo::Button button, bool enabled) {
   target->setEnabled(enabled);
 }
 
-// A button that lost the keyboard focus by being disabled hands it on as Tab would, to the
-// next of the five buttons that can be pressed now, so Space keeps pressing something.
+// A button that lost the keyboard focus by being disabled hands it on, so Space keeps
+// pressing something: to Start when the run has just ended (Start can be pressed only
+// then), so that Space begins the next run by hand as the last one was stepped; otherwise
+// as Tab would, to the next of the five buttons that can be pressed now.
 void TForm1::HandOnFocus() {
   QPushButton* orphan = std::exchange(focusOrphan_, nullptr);
   if (orphan == nullptr || focusWidget() != nullptr) {
+    return;
+  }
+  if (ui->bbStart->isEnabled()) {
+    ui->bbStart->setFocus(Qt::TabFocusReason);
     return;
   }
   const std::array<QPushButton*, 5> order = {ui->bbStart, ui->bbNext, ui->bbStop, ui->bbAuto,
