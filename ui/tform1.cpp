@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <span>
 #include <utility>
 
@@ -22,7 +23,9 @@
 #include "output_screen.h"
 #include "page_style.h"
 #include "pictures.h"
+#include "program_text.h"
 #include "ui_form1.h"
+#include "ui_program_page.h"
 
 namespace {
 
@@ -57,8 +60,9 @@ constexpr std::array kFonts = {
     FontOf{"za6", 40, true},     FontOf{"za7", 40, true},
     FontOf{"za8", 40, true},     FontOf{"za9", 40, true},
     FontOf{"za10", 40, true},    FontOf{"mOut", 27, true, Face::CourierNew},
-    FontOf{"Memo1", 24, false},
 };
+// The text box of the second page.
+constexpr int kProgramTextPixels = 24;
 
 // Labels whose size is the extent of their text.
 constexpr std::array kAutoSized = {"Label2",  "Label1",  "Label5",  "Label18", "Label10",
@@ -73,6 +77,26 @@ constexpr std::array kFixedSize = {"Label4"};
 constexpr int kCreditRight = 3;
 constexpr int kCreditBottom = 4;
 const QString kCredit = QStringLiteral("array-loops " ARRAY_LOOPS_VERSION);
+
+// Calls its action once, when the watched widget is first shown.
+class OnFirstShow : public QObject {
+ public:
+  OnFirstShow(QWidget* watched, std::function<void()> action)
+      : QObject(watched), action_(std::move(action)) {
+    watched->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && action_) {
+      watched->removeEventFilter(this);
+      std::exchange(action_, nullptr)();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> action_;
+};
 
 }  // namespace
 
@@ -100,7 +124,10 @@ TForm1::TForm1(QWidget* parent)
   ApplyLook();
   SizeLabels();
 
-  listing_ = std::make_unique<CodeListing>(ui->Memo1, ui->CodePanel, ui->NPanel);
+  // The first frame shows only the first page; the second is built when it is first shown.
+  new OnFirstShow(ui->TabSheet2, [this] { BuildProgramPage(); });
+
+  listing_ = std::make_unique<CodeListing>(SampleProgramText(), ui->CodePanel, ui->NPanel);
   cells_ = std::make_unique<MemoryCells>(this, ui->z_i);
   screen_ = std::make_unique<OutputScreen>(ui->mOut);
   core_ = std::make_unique<demo::Demonstration>(*listing_, *cells_, *screen_, *this, Timer1_);
@@ -125,6 +152,13 @@ void TForm1::FormCreate() {
   listing_->BuildListing();
   cells_->BindArrayCells();
   core_->Prepare();
+}
+
+void TForm1::BuildProgramPage() {
+  programPage_ = std::make_unique<Ui::ProgramPage>();
+  programPage_->setupUi(ui->TabSheet2);
+  programPage_->Memo1->setFont(look::Tahoma(kProgramTextPixels, false));
+  programPage_->Memo1->show();
 }
 
 void TForm1::ApplyFonts() {

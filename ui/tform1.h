@@ -22,7 +22,8 @@ class QPushButton;
 
 namespace Ui {
 class Form1;
-}
+class ProgramPage;
+}  // namespace Ui
 
 class TForm1 : public QWidget, public demo::ButtonBar {
   Q_OBJECT
@@ -58,10 +59,12 @@ class TForm1 : public QWidget, public demo::ButtonBar {
   void ApplyFonts();
   void SizeLabels();
   void CenterOnDesktop();
+  void BuildProgramPage();
   QPushButton* ButtonOf(demo::Button button) const;
   void HandOnFocus();
 
   std::unique_ptr<Ui::Form1> ui;
+  std::unique_ptr<Ui::ProgramPage> programPage_;  // built when the second page is first shown
   QtStepTimer Timer1_;
   std::unique_ptr<CodeListing> listing_;
   std::unique_ptr<MemoryCells> cells_;
