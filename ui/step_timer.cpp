@@ -1,11 +1,10 @@
 #include "step_timer.h"
 
-#include <QSocketNotifier>
-
 #ifdef Q_OS_LINUX
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <QSocketNotifier>
 #include <cstdint>
 #endif
 

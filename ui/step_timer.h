@@ -41,7 +41,9 @@ class QtStepTimer : public QObject, public demo::StepTimer {
 
   int interval_ = kDefaultInterval;
   bool armed_ = false;
+#ifdef Q_OS_LINUX
   int fd_ = -1;
   QSocketNotifier* notifier_ = nullptr;
+#endif
   QTimer* fallback_ = nullptr;
 };
