@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -55,12 +54,23 @@ void Recolor(QLabel* row, QPalette::ColorRole role, const QColor& color) {
 }
 
 // The text's lines as a list of strings sees them: any line break ends a line, and a break
-// at the very end opens no further line.
+// at the very end opens no further line. (Split by hand: a regular expression would bring
+// in its engine and its compiler before the first frame.)
 QStringList LinesOf(const QString& text) {
-  static const QRegularExpression kLineBreak(QStringLiteral("\r\n|[\r\n\u2028\u2029]"));
-  QStringList lines = text.split(kLineBreak);
-  if (!lines.isEmpty() && lines.constLast().isEmpty()) {
-    lines.removeLast();
+  QStringList lines;
+  qsizetype begin = 0;
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    const QChar c = text[k];
+    if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+      lines.append(text.mid(begin, k - begin));
+      if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n') {
+        ++k;
+      }
+      begin = k + 1;
+    }
+  }
+  if (begin < text.size()) {
+    lines.append(text.mid(begin));
   }
   return lines;
 }
