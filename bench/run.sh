@@ -6,8 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"
-cmake --build "$build" -j "$(nproc)" --target array-loops bare_window startup_probe startup_phases \
-  step_cost pacing core_steps >/dev/null
+cmake --build "$build" -j "$(nproc)" --target array-loops bare_window text_window startup_probe \
+  startup_phases step_cost pacing core_steps >/dev/null
 
 display=":$((100 + RANDOM % 800))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -23,7 +23,7 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)," \
   "$(uname -sr), Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
 /usr/bin/python3 "$root/bench/startup.py" "$build/bench/startup_probe" "$build/bench/bare_window" \
-  "$build/ui/array-loops" 20
+  "$build/bench/text_window" "$build/ui/array-loops" 20
 echo "start-up phases (one run):"
 "$build/bench/startup_phases" 2>/dev/null
 QT_QPA_PLATFORM=offscreen "$build/bench/step_cost" 20 2>/dev/null

@@ -4,15 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display_probe.h"
 #include "look.h"
 #include "tform1.h"
 
 namespace {
 
 // While the application object connects to the display, Qt's platform messages are held
-// back: a display that is there but refuses the program (say, for want of an X cookie)
-// would otherwise end in a heap of warnings and an abort instead of one plain line.
+// back: without a display, or with one that refuses the program (say, for want of an X
+// cookie), Qt would end in a heap of warnings and an abort instead of one plain line.
 QtMessageHandler previousHandler = nullptr;
 QList<std::pair<QtMsgType, QString>> heldBack;
 QString lastPlatformMessage;
@@ -20,14 +19,16 @@ QString lastPlatformMessage;
 void HoldBackPlatformMessages(QtMsgType type, const QMessageLogContext& context,
                               const QString& message) {
   if (type == QtFatalMsg) {
-    const QString reason = lastPlatformMessage.isEmpty() ? message : lastPlatformMessage;
+    const QString reason =
+        lastPlatformMessage.isEmpty() ? message.section(u'\n', 0, 0) : lastPlatformMessage;
     std::fprintf(stderr, "array-loops: cannot show the window: %s\n", qPrintable(reason));
     std::_Exit(1);
   }
   if (context.category != nullptr &&
       QLatin1String(context.category).startsWith(QLatin1String("qt.qpa"))) {
-    if (lastPlatformMessage.isEmpty()) {
-      lastPlatformMessage = message;
+    // The last warning names the platform that was tried last, usually X after Wayland.
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+      lastPlatformMessage = message.trimmed();
     }
     heldBack.append({type, message});
     return;
@@ -47,14 +48,6 @@ void ReleasePlatformMessages() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Qt aborts when it has no display; one plain line serves a user better.
-  if (const std::string problem =
-          display_probe::Problem(display_probe::FromProcess(), display_probe::SystemConnector());
-      !problem.empty()) {
-    std::fprintf(stderr, "array-loops: %s\n", problem.c_str());
-    return 1;
-  }
-
   QCoreApplication::setApplicationName(QStringLiteral("array-loops"));
   QCoreApplication::setApplicationVersion(QStringLiteral(ARRAY_LOOPS_VERSION));
   // Ties the window to its desktop entry, and so to its icon, on Wayland.

@@ -5,8 +5,16 @@
 
 #include "interfaces.h"
 
-// The timer of automatic stepping over a QTimer. QTimer::start() on a running timer would
-// restart its countdown, so arming only starts a timer that is not running yet.
+class QSocketNotifier;
+
+// The timer of automatic stepping. Arming starts a countdown only when none is running, so
+// arming again never pushes the tick away.
+//
+// On Linux the countdown is a timerfd watched by the event loop: a QTimer wakes the loop
+// up to 1.7 ms late at this interval, as Qt rounds the wait up to whole milliseconds and
+// the kernel lets a poll() timeout of one second slip by a further 1 ms, while a timerfd
+// expires on time and still wakes the loop once per tick. Elsewhere, or when no timerfd
+// can be had, a precise QTimer does the work.
 class QtStepTimer : public QObject, public demo::StepTimer {
   Q_OBJECT
 
@@ -14,6 +22,7 @@ class QtStepTimer : public QObject, public demo::StepTimer {
   static constexpr int kDefaultInterval = 1000;  // one step per second
 
   explicit QtStepTimer(QObject* parent = nullptr);
+  ~QtStepTimer() override;
 
   bool Enabled() const override;
   void SetEnabled(bool enabled) override;
@@ -27,5 +36,14 @@ class QtStepTimer : public QObject, public demo::StepTimer {
   void Tick();
 
  private:
-  QTimer timer_;
+  void Arm();
+  void Expired();
+
+  int interval_ = kDefaultInterval;
+  bool armed_ = false;
+#ifdef Q_OS_LINUX
+  int fd_ = -1;
+  QSocketNotifier* notifier_ = nullptr;
+#endif
+  QTimer* fallback_ = nullptr;
 };

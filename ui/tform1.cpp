@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <span>
 #include <utility>
 
@@ -23,7 +24,9 @@
 #include "output_screen.h"
 #include "page_style.h"
 #include "pictures.h"
+#include "program_text.h"
 #include "ui_form1.h"
+#include "ui_program_page.h"
 
 namespace {
 
@@ -58,8 +61,9 @@ constexpr std::array kFonts = {
     FontOf{"za6", 40, true},     FontOf{"za7", 40, true},
     FontOf{"za8", 40, true},     FontOf{"za9", 40, true},
     FontOf{"za10", 40, true},    FontOf{"mOut", 27, true, Face::CourierNew},
-    FontOf{"Memo1", 24, false},
 };
+// The text box of the second page.
+constexpr int kProgramTextPixels = 24;
 
 // Labels whose size is the extent of their text.
 constexpr std::array kAutoSized = {"Label2",  "Label1",  "Label5",  "Label18", "Label10",
@@ -74,6 +78,26 @@ constexpr std::array kFixedSize = {"Label4"};
 constexpr int kCreditRight = 3;
 constexpr int kCreditBottom = 4;
 const QString kCredit = QStringLiteral("array-loops " ARRAY_LOOPS_VERSION);
+
+// Calls its action once, when the watched widget is first shown.
+class OnFirstShow : public QObject {
+ public:
+  OnFirstShow(QWidget* watched, std::function<void()> action)
+      : QObject(watched), action_(std::move(action)) {
+    watched->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && action_) {
+      watched->removeEventFilter(this);
+      std::exchange(action_, nullptr)();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> action_;
+};
 
 }  // namespace
 
@@ -103,7 +127,10 @@ TForm1::TForm1(QWidget* parent)
   ApplyLook();
   SizeLabels();
 
-  listing_ = std::make_unique<CodeListing>(ui->Memo1, ui->CodePanel, ui->NPanel);
+  // The first frame shows only the first page; the second is built when it is first shown.
+  new OnFirstShow(ui->TabSheet2, [this] { BuildProgramPage(); });
+
+  listing_ = std::make_unique<CodeListing>(SampleProgramText(), ui->CodePanel, ui->NPanel);
   cells_ = std::make_unique<MemoryCells>(this, ui->z_i);
   screen_ = std::make_unique<OutputScreen>(ui->mOut);
   narrator_ = std::make_unique<demo::Narrator>(*listing_, *cells_, *screen_);
@@ -132,6 +159,13 @@ void TForm1::FormCreate() {
   core_->Prepare();
   // The window as it first shows is no news.
   narrator_->TakeAnnouncement();
+}
+
+void TForm1::BuildProgramPage() {
+  programPage_ = std::make_unique<Ui::ProgramPage>();
+  programPage_->setupUi(ui->TabSheet2);
+  programPage_->Memo1->setFont(look::Tahoma(kProgramTextPixels, false));
+  programPage_->Memo1->show();
 }
 
 void TForm1::ApplyFonts() {
@@ -258,11 +292,17 @@ void TForm1::SetButtonEnabled(demo::Button button, bool enabled) {
   target->setEnabled(enabled);
 }
 
-// A button that lost the keyboard focus by being disabled hands it on as Tab would, to the
-// next of the five buttons that can be pressed now, so Space keeps pressing something.
+// A button that lost the keyboard focus by being disabled hands it on, so Space keeps
+// pressing something: to Start when the run has just ended (Start can be pressed only
+// then), so that Space begins the next run by hand as the last one was stepped; otherwise
+// as Tab would, to the next of the five buttons that can be pressed now.
 void TForm1::HandOnFocus() {
   QPushButton* orphan = std::exchange(focusOrphan_, nullptr);
   if (orphan == nullptr || focusWidget() != nullptr) {
+    return;
+  }
+  if (ui->bbStart->isEnabled()) {
+    ui->bbStart->setFocus(Qt::TabFocusReason);
     return;
   }
   const std::array<QPushButton*, 5> order = {ui->bbStart, ui->bbNext, ui->bbStop, ui->bbAuto,

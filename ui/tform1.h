@@ -27,7 +27,8 @@ class Announcer;
 
 namespace Ui {
 class Form1;
-}
+class ProgramPage;
+}  // namespace Ui
 
 class TForm1 : public QWidget, public demo::ButtonBar {
   Q_OBJECT
@@ -63,11 +64,13 @@ class TForm1 : public QWidget, public demo::ButtonBar {
   void ApplyFonts();
   void SizeLabels();
   void CenterOnDesktop();
+  void BuildProgramPage();
   QPushButton* ButtonOf(demo::Button button) const;
   void HandOnFocus();
   void Finish();
 
   std::unique_ptr<Ui::Form1> ui;
+  std::unique_ptr<Ui::ProgramPage> programPage_;  // built when the second page is first shown
   QtStepTimer Timer1_;
   std::unique_ptr<CodeListing> listing_;
   std::unique_ptr<MemoryCells> cells_;

@@ -4,11 +4,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
-#include <QPlainTextEdit>
-#include <QRegularExpression>
-#include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "accessibility.h"
 #include "look.h"
@@ -55,13 +53,24 @@ void Recolor(QLabel* row, QPalette::ColorRole role, const QColor& color) {
   SetRole(row, role, color);
 }
 
-// The memo's lines as a list of strings sees them: any line break ends a line, and a break
-// at the very end opens no further line.
-QStringList LinesOf(const QPlainTextEdit& memo) {
-  static const QRegularExpression kLineBreak(QStringLiteral("\r\n|[\r\n\u2028\u2029]"));
-  QStringList lines = memo.document()->toRawText().split(kLineBreak);
-  if (!lines.isEmpty() && lines.constLast().isEmpty()) {
-    lines.removeLast();
+// The text's lines as a list of strings sees them: any line break ends a line, and a break
+// at the very end opens no further line. (Split by hand: a regular expression would bring
+// in its engine and its compiler before the first frame.)
+QStringList LinesOf(const QString& text) {
+  QStringList lines;
+  qsizetype begin = 0;
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    const QChar c = text[k];
+    if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+      lines.append(text.mid(begin, k - begin));
+      if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n') {
+        ++k;
+      }
+      begin = k + 1;
+    }
+  }
+  if (begin < text.size()) {
+    lines.append(text.mid(begin));
   }
   return lines;
 }
@@ -94,12 +103,12 @@ QLabel* MakeRow(QWidget* panel, const QFont& font, const RowMetrics& metrics, co
 
 }  // namespace
 
-CodeListing::CodeListing(QPlainTextEdit* memo, QWidget* codePanel, QWidget* nPanel)
-    : memo_(memo), codePanel_(codePanel), nPanel_(nPanel) {}
+CodeListing::CodeListing(QString text, QWidget* codePanel, QWidget* nPanel)
+    : text_(std::move(text)), codePanel_(codePanel), nPanel_(nPanel) {}
 
 void CodeListing::BuildListing() {
   a11y::Install();
-  const QStringList lines = LinesOf(*memo_);
+  const QStringList lines = LinesOf(text_);
   const QFont font = look::Tahoma(kCodePixels, true);
   const RowMetrics metrics{look::LineHeight(font),
                            std::max(0, look::LineAscent(font) - QFontMetrics(font).ascent())};

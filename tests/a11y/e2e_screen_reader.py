@@ -219,11 +219,16 @@ def main():
                      "Stop: every cell says ?! and not used again")
 
         # By keyboard: the window gets the X input focus (there is no window manager to give
-        # it), then Shift+Tab and Space do what the mouse did.
+        # it), then Space and Tab do what the mouse did.
         window = xdotool("search", "--onlyvisible", "--name", TITLE).split()[0]
         xdotool("windowfocus", "--sync", window)
-        checks.expect(pump(10, lambda: has_focus(buttons["Auto"])),
-                      "keyboard: after Stop the focus is on Auto, the next button that can be pressed")
+        checks.expect(pump(10, lambda: has_focus(buttons["Start"])),
+                      "keyboard: Stop took the focus from Next, and the run's end gave it to Start")
+        recorder.clear()
+        xdotool("key", "Tab")
+        checks.expect(pump(10, lambda: recorder.has("focus:", "Auto")),
+                      "keyboard: Tab, and the reader hears the focus reach Auto",
+                      repr(recorder.heard))
         recorder.clear()
         xdotool("key", "shift+Tab")
         checks.expect(pump(10, lambda: recorder.has("focus:", "Start")),
@@ -239,6 +244,21 @@ def main():
                       "keyboard: Space presses Next, and the reader hears A[0]'s new value -1",
                       repr(recorder.heard))
         checks.equal(cell(cells["A[0]"]), ("-1", WRITTEN), "keyboard: A[0] says -1, written")
+
+        # Space alone to the end of the run: the last step takes the focus from Next, and it
+        # goes to Start, so the next Space begins a new run by hand, not an automatic one.
+        xdotool("key", "--delay", "20", *["space"] * 90)
+        checks.expect(pump(30, lambda: can_press(buttons["Start"]) and has_focus(buttons["Start"])),
+                      "keyboard: Space to the end of the run, and the focus is on Start")
+        checks.equal(text_of(screen).splitlines()[-1:], [END_MESSAGE],
+                     "keyboard: the run has ended with the end message")
+        xdotool("key", "space")
+        checks.expect(pump(10, lambda: has_focus(buttons["Next"])),
+                      "keyboard: Space presses Start again and the focus goes on to Next")
+        checks.equal({n: can_press(b) for n, b in buttons.items()},
+                     {"Start": False, "Next": True, "Stop": True, "Auto": False, "Pause": True},
+                     "keyboard: the new run is stepped by hand")
+        checks.equal(cell(cells["i"]), ("0", WRITTEN), "keyboard: the new run has taken step 0")
     except Exception as error:  # a missing object or a dead program ends the test, reported
         checks.expect(False, "the conversation with the program", str(error))
     finally:

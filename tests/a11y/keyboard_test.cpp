@@ -101,7 +101,8 @@ class KeyboardTest : public QObject {
   }
 
   // Space presses the button with the focus; when that button cannot be pressed any more,
-  // the focus goes on to the next one that can, as Tab would take it.
+  // the focus goes to Start if the run has ended, else on to the next one that can be
+  // pressed, as Tab would take it.
   void spacePresses_data() {
     QTest::addColumn<int>("nextClicks");
     QTest::addColumn<QString>("focused");
@@ -111,8 +112,8 @@ class KeyboardTest : public QObject {
     QTest::newRow("Start in idle") << -1 << "bbStart" << 10 << window_reader::kManual << "bbNext";
     QTest::newRow("Next in a run") << 0 << "bbNext" << 20 << window_reader::kManual << "bbNext";
     QTest::newRow("Next at the last step")
-        << 90 << "bbNext" << 0 << window_reader::kIdle << "bbAuto";
-    QTest::newRow("Stop in a run") << 3 << "bbStop" << 0 << window_reader::kIdle << "bbAuto";
+        << 90 << "bbNext" << 0 << window_reader::kIdle << "bbStart";
+    QTest::newRow("Stop in a run") << 3 << "bbStop" << 0 << window_reader::kIdle << "bbStart";
     QTest::newRow("Auto in idle") << -1 << "bbAuto" << 10 << window_reader::kAutomatic
                                   << "bbPauseAuto";
     QTest::newRow("Pause in manual stepping")
@@ -135,6 +136,21 @@ class KeyboardTest : public QObject {
     QCOMPARE(window_reader::Buttons(form), buttons);
     QCOMPARE(form.Core().trace.NextStep, nextStep);
     QCOMPARE(NameOf(QApplication::focusWidget()), focusAfter);
+  }
+
+  // A learner who only presses Space steps a whole run and then begins the next one.
+  void spaceAloneRunsAgain() {
+    TForm1& form = *form_;
+    QCOMPARE(NameOf(QApplication::focusWidget()), "bbStart");
+    for (int press = 0; press < 92; ++press) {
+      Key(form, Qt::Key_Space);
+    }
+    QCOMPARE(window_reader::Buttons(form), window_reader::kIdle);
+    QCOMPARE(NameOf(QApplication::focusWidget()), "bbStart");
+    Key(form, Qt::Key_Space);
+    QCOMPARE(window_reader::Buttons(form), window_reader::kManual);
+    QCOMPARE(form.Core().trace.NextStep, 10);
+    QCOMPARE(NameOf(QApplication::focusWidget()), "bbNext");
   }
 
   // The run ends by itself while the focus is on Pause: it goes on to Start.

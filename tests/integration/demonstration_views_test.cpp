@@ -56,16 +56,15 @@ const QString kRow2 = QStringLiteral("  9  9  9  9  9  9  9  9  9  9  9");
 const QString kMessage = QStringLiteral("Программа закончена...");
 const QString kUnknown = QStringLiteral("?! ?! ?! ?! ?! ?! ?! ?! ?! ?! ?! ?!");
 
-// The window's parts that the views work on, without the window: a text box holding the
-// program, the two listing panels, the twelve cells and the screen.
+// The window's parts that the views work on, without the window: the two listing panels,
+// the twelve cells and the screen.
 struct Rig {
   QWidget window;
-  QPlainTextEdit* Memo1 = new QPlainTextEdit(&window);
   QWidget* CodePanel = new QWidget(&window);
   QWidget* NPanel = new QWidget(&window);
   CellPanel* z_i = new CellPanel(&window);
   QPlainTextEdit* mOut = new QPlainTextEdit(&window);
-  CodeListing listing{Memo1, CodePanel, NPanel};
+  CodeListing listing{SampleProgramText(), CodePanel, NPanel};
   MemoryCells cells{&window, z_i};
   OutputScreen screen{mOut};
   FakeButtons buttons;
@@ -82,8 +81,6 @@ struct Rig {
       cell->setObjectName(QStringLiteral("za%1").arg(k));
     }
     mOut->setReadOnly(true);
-    Memo1->setReadOnly(true);
-    Memo1->setPlainText(SampleProgramText());
     // The window's creation sequence.
     listing.BuildListing();
     cells.BindArrayCells();

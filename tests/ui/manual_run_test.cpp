@@ -62,9 +62,12 @@ class ManualRunTest : public QObject {
     QCOMPARE(form.Core().trace.Auto, false);
   }
 
-  // The listing is built from the text box of the second page, so both show one text.
+  // The listing and the text box of the second page show one text.
   void listingShowsTheProgramText() {
+    auto* pages = Find<QTabWidget>(*form_, "PageControl1");
+    pages->setCurrentIndex(1);
     const QStringList memoLines = Find<QPlainTextEdit>(*form_, "Memo1")->toPlainText().split(u'\n');
+    pages->setCurrentIndex(0);
     QStringList rowTexts;
     for (QLabel* row : CodeRows(*form_)) {
       rowTexts.append(row->text());

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Without a reachable display the program says so in one line and exits with an error,
-# instead of Qt's abort. Usage: no_display.sh <array-loops executable>
+# instead of Qt's abort; with a platform that needs none it runs.
+# Usage: no_display.sh <array-loops executable>
 exe="$1"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -38,6 +39,23 @@ check "DISPLAY empty" DISPLAY=
 check "X display without a server" DISPLAY=":$n"
 check "Wayland socket missing" WAYLAND_DISPLAY="no-such-wayland-$$" XDG_RUNTIME_DIR="$out"
 check "not a display name" DISPLAY="no display here"
+check "X chosen, no server" QT_QPA_PLATFORM=xcb DISPLAY=":$n"
+
+# A platform that needs no display, chosen explicitly: the window is shown and the program
+# runs until it is ended.
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$exe" \
+  >"$out/stdout" 2>"$out/stderr" </dev/null &
+offscreen=$!
+sleep 2
+if kill "$offscreen" 2>/dev/null; then
+  wait "$offscreen" 2>/dev/null
+  echo "ok   offscreen chosen: the program runs"
+else
+  wait "$offscreen"
+  echo "FAIL offscreen chosen: the program ended with $?, stderr:"
+  cat "$out/stderr"
+  failures=$((failures + 1))
+fi
 
 # An X server that is there but refuses this client: it wants a cookie the client lacks.
 m=$((n + 1))

@@ -10,13 +10,10 @@ class StepTimerTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void startsDisarmedWithOneSecondPreciseTimer() {
+  void startsDisarmedWithOneSecondInterval() {
     QtStepTimer timer;
     QVERIFY(!timer.Enabled());
     QCOMPARE(timer.interval(), 1000);
-    auto* inner = timer.findChild<QTimer*>();
-    QVERIFY(inner != nullptr);
-    QCOMPARE(inner->timerType(), Qt::PreciseTimer);
   }
 
   void enabledFollowsArming_data() {

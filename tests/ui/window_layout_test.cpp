@@ -128,6 +128,20 @@ class WindowLayoutTest : public QObject {
   }
   void cleanupTestCase() { form_.reset(); }
 
+  // The first frame shows only the first page, so the second is built when it is first
+  // brought forward. The slots below read it, so this one comes first.
+  void secondPageIsBuiltWhenFirstShown() {
+    QVERIFY(form_->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")) == nullptr);
+    auto* pages = Find<QTabWidget>(*form_, "PageControl1");
+    pages->setCurrentIndex(1);
+    auto* memo = Find<QPlainTextEdit>(*form_, "Memo1");
+    QVERIFY(memo != nullptr);
+    QVERIFY(memo->isVisible());
+    QCOMPARE(memo->parentWidget(), pages->widget(1));
+    pages->setCurrentIndex(0);
+    QVERIFY(!memo->isVisible());
+  }
+
   void placement_data() {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("onPage");

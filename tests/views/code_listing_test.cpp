@@ -74,15 +74,11 @@ class CodeListingTest : public QObject {
   // The panels and the text box as the window has them, and a listing built on them.
   struct Rig {
     QWidget host;
-    QPlainTextEdit* memo = new QPlainTextEdit(&host);
     QWidget* codePanel = WhitePanel(&host, kCodeWidth);
     QWidget* nPanel = WhitePanel(&host, kGutterWidth);
-    CodeListing listing{memo, codePanel, nPanel};
+    CodeListing listing;
 
-    explicit Rig(const QString& text) {
-      memo->setPlainText(text);
-      listing.BuildListing();
-    }
+    explicit Rig(const QString& text) : listing(text, codePanel, nPanel) { listing.BuildListing(); }
     QList<QLabel*> Numbers() const {
       return nPanel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     }
@@ -103,23 +99,23 @@ class CodeListingTest : public QObject {
     QCOMPARE(kProgram[9].size(), 12);
   }
 
-  void rowsFollowTheMemoLines_data() {
-    QTest::addColumn<QString>("memoText");
+  void rowsFollowTheTextLines_data() {
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("captions");
     QTest::newRow("sample program") << SampleProgramText() << kProgram;
     QTest::newRow("break after end. makes no 16th row") << SampleProgramText() + u'\n' << kProgram;
     QTest::newRow("CR LF breaks") << kProgram.join(QStringLiteral("\r\n")) << kProgram;
     QTest::newRow("CR LF after end.") << kProgram.join(QStringLiteral("\r\n")) + "\r\n" << kProgram;
-    QTest::newRow("empty memo") << QString() << QStringList();
+    QTest::newRow("empty text") << QString() << QStringList();
     QTest::newRow("blank line in the middle counts")
         << QStringLiteral("a\n\nb") << QStringList{"a", "", "b"};
     QTest::newRow("two breaks at the end leave one empty row")
         << QStringLiteral("a\n\n") << QStringList{"a", ""};
   }
-  void rowsFollowTheMemoLines() {
-    QFETCH(QString, memoText);
+  void rowsFollowTheTextLines() {
+    QFETCH(QString, text);
     QFETCH(QStringList, captions);
-    Rig rig(memoText);
+    Rig rig(text);
 
     const QList<QLabel*>& codes = rig.listing.ACodeString();
     QCOMPARE(codes.size(), captions.size());

@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QString>
 
@@ -12,9 +13,17 @@ QString Resource(const QString& file_name) {
   return QLatin1String(picture_files::kResourceFolder) + file_name;
 }
 
+// Every picture is a PNG, which Qt reads itself. Left to guess, Qt would first load every
+// image plugin it has, to ask each whether it reads the file better.
+QImage Png(const QString& resource) {
+  QImageReader reader(resource, "PNG");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
 // Bitmap buttons treat the colour of the bottom-left pixel as transparent.
 QPixmap Keyed(const QString& resource) {
-  QImage image = QImage(resource).convertToFormat(QImage::Format_ARGB32);
+  QImage image = Png(resource).convertToFormat(QImage::Format_ARGB32);
   if (image.isNull()) {
     return {};
   }
@@ -43,7 +52,7 @@ QIcon ButtonPicture(demo::Button button) {
 QIcon AppIcon() {
   QIcon icon;
   for (const int side : picture_files::kWindowIconSides) {
-    icon.addFile(Resource(picture_files::IconFileName(side)), QSize(side, side));
+    icon.addPixmap(QPixmap::fromImage(Png(Resource(picture_files::IconFileName(side)))));
   }
   return icon;
 }
