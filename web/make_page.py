@@ -202,6 +202,9 @@ def picture(stem, side):
 # The window definition.
 
 UI = "ui/form1.ui"
+# The second page is a definition of its own, so the desktop builds it only when it is
+# first shown; on the page it stands in TabSheet2 as if the window held it.
+PROGRAM_PAGE_UI = "ui/program_page.ui"
 # Properties that change nothing the page shows, with the reason.
 IGNORED = {
     "textFormat",         # every caption is plain text
@@ -302,7 +305,20 @@ def read_window():
     root = tree.getroot().find("widget")
     if root is None or root.get("name") != "Form1":
         fail(UI, "the window Form1 is missing")
-    return Component(root, None)
+    window = Component(root, None)
+    sheet = next((c for c in window.walk() if c.name == "TabSheet2"), None)
+    if sheet is None or sheet.children:
+        fail(UI, "expected an empty page TabSheet2 for the program text")
+    page_root = ET.parse(ROOT / PROGRAM_PAGE_UI).getroot().find("widget")
+    if page_root is None or page_root.get("name") != "ProgramPage":
+        fail(PROGRAM_PAGE_UI, "the page ProgramPage is missing")
+    page = Component(page_root, None)
+    if page.geometry() != sheet.geometry() and sheet.geometry() is not None:
+        fail(PROGRAM_PAGE_UI, "the page is not the size of TabSheet2")
+    for child in page.children:
+        child.parent = sheet
+        sheet.children.append(child)
+    return window
 
 
 def font_css(font):
