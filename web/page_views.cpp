@@ -38,10 +38,18 @@ EM_JS(void, DomRow, (int index, int current, int active, const char* speech), {
   row.toggleAttribute("data-active", active !== 0);
   row.setAttribute("aria-label", UTF8ToString(speech));
 });
+// Only what changed is written (a null text or mark is left as it is): rewriting an
+// unchanged caption would cost the browser its layout and paint all the same.
 EM_JS(void, DomCell, (const char* id, const char* text, const char* mark, const char* speech), {
   var cell = document.getElementById(UTF8ToString(id));
-  cell.textContent = UTF8ToString(text);
-  cell.setAttribute("data-mark", UTF8ToString(mark));
+  if (text && cell.firstChild) {
+    cell.firstChild.data = UTF8ToString(text);
+  } else if (text) {
+    cell.textContent = UTF8ToString(text);
+  }
+  if (mark) {
+    cell.setAttribute("data-mark", UTF8ToString(mark));
+  }
   cell.setAttribute("aria-label", UTF8ToString(speech));
 });
 EM_JS(void, DomValue, (const char* id, const char* text), {
@@ -135,10 +143,10 @@ Cells::Cells() {
   }
 }
 
-void Cells::Show(demo::Cell cell) {
+void Cells::Show(demo::Cell cell, bool text, bool mark) {
   const Shown& shown = shown_[static_cast<std::size_t>(SlotOf(cell))];
-  DomCell(CellId(cell).c_str(), shown.text.c_str(), MarkName(shown.mark),
-          CellSpeech(cell, shown.text, shown.mark).c_str());
+  DomCell(CellId(cell).c_str(), text ? shown.text.c_str() : nullptr,
+          mark ? MarkName(shown.mark) : nullptr, CellSpeech(cell, shown.text, shown.mark).c_str());
 }
 
 void Cells::Set(demo::Cell cell, const std::string* text, const demo::Mark* mark) {
@@ -155,7 +163,7 @@ void Cells::Set(demo::Cell cell, const std::string* text, const demo::Mark* mark
     shown.mark = *mark;
   }
   if (shown.text != before.text || shown.mark != before.mark) {
-    Show(cell);
+    Show(cell, shown.text != before.text, shown.mark != before.mark);
   }
 }
 

@@ -52,7 +52,7 @@ class Cells : public demo::CellsView {
   };
 
   void Set(demo::Cell cell, const std::string* text, const demo::Mark* mark);
-  void Show(demo::Cell cell);
+  void Show(demo::Cell cell, bool text, bool mark);
   void MarkArray(const demo::IndexSet& indexes, demo::Mark mark);
 
   std::array<Shown, kCells> shown_{};
