@@ -7,12 +7,14 @@ stepping.
 
 First frame: a script the browser runs before each document's own (DevTools'
 Page.addScriptToEvaluateOnNewDocument) looks at every animation frame whether the idle
-window is complete: for the page, the core has started (window.__arrayLoops.ready) and
-the listing holds its rows; for the empty page, its box exists. In the first frame where
+window is complete: for the page, the listing holds its 15 rows with the first block
+marked, the cells their captions, and Next is disabled (whether the markup or the core put
+them there); for the empty page, its box exists. In the first frame where
 that holds it posts a message, which runs once that frame's style, layout and paint are
 done; its performance.now() is the time since navigation start. Chromium runs without its
 60 Hz frame limit here, so frames are not rounded to the display's beat. The two pages
-load alternately, `runs` times each, and the medians are compared.
+load alternately, `runs` times each, and the medians are compared. The time until the
+core has started (window.__arrayLoops.ready: presses are taken) is printed beside it.
 
 Step cost: in one animation frame the script clicks Start or Next (the button's click(),
 as a learner's click does it) and posts a message; the message runs after the frame that
@@ -44,11 +46,16 @@ EMPTY_PAGE = """<!DOCTYPE html>
 
 FIRST_FRAME = """
 (() => {
+  // The idle window is complete when the listing holds its rows with the first block marked,
+  // every cell shows its caption and only Start and Auto can be pressed, whoever put them
+  // there (the markup or the core).
   const complete = () => {
     if (document.getElementById('Box')) return true;
     const code = document.getElementById('CodePanel');
-    return !!code && code.children.length >= 15 && !!window.__arrayLoops
-        && window.__arrayLoops.ready !== false;
+    const next = document.getElementById('bbNext');
+    const cell = document.getElementById('za10');
+    return !!code && code.children.length === 15 && !!code.querySelector('[data-active]')
+        && !!next && next.disabled && !!cell && cell.textContent === '?!';
   };
   const frame = () => {
     if (!complete()) { requestAnimationFrame(frame); return; }
@@ -57,6 +64,12 @@ FIRST_FRAME = """
     channel.port2.postMessage(0);
   };
   requestAnimationFrame(frame);
+  // When the core has started and takes presses.
+  const ready = () => {
+    if (window.__arrayLoops && window.__arrayLoops.ready) window.__ready = performance.now();
+    else if (!document.getElementById('Box')) setTimeout(ready, 1);
+  };
+  setTimeout(ready, 1);
 })();
 """
 
@@ -109,8 +122,9 @@ def first_frame(b, url, timeout=30):
             "if (window.__firstFrame === undefined) return null;"
             "const paint = Object.fromEntries(performance.getEntriesByType('paint')"
             "  .map(e => [e.name, e.startTime]));"
+            "if (!document.getElementById('Box') && window.__ready === undefined) return null;"
             "return [window.__firstFrame, paint['first-paint'] || null,"
-            "        paint['first-contentful-paint'] || null];")
+            "        paint['first-contentful-paint'] || null, window.__ready || null];")
         if t is not None:
             return t
         time.sleep(0.01)
@@ -148,6 +162,8 @@ def startup(page_url, runs):
         print("  %-22s %6.1f ms   (%.1f-%.1f)   first paint %.1f ms, first contentful "
               "paint %.1f ms" % (label, statistics.median(frames), min(frames), max(frames),
                                  median(values, 1), median(values, 2)))
+    print("  %-22s %6.1f ms   (the core started, presses are taken)"
+          % ("array-loops.html", median(page_t, 3)))
     fastest = min(v[0] for v in page_t) / min(v[0] for v in empty_t)
     print("  ratio                  %.2fx (goal <= 1.30); of the fastest runs %.2fx"
           % (pt / et, fastest))

@@ -79,7 +79,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_tick() {
 int main() {
   // Lives as long as the page; nothing is ever freed before the tab closes.
   form = new Form1;
-  form->listing.BuildListing();
+  // The markup already shows the idle window; Prepare() finds it so and changes nothing.
   form->core.Prepare();
   // The window as it first shows is not news.
   form->narrator.TakeAnnouncement();

@@ -3,8 +3,11 @@
 
     make_page.py words --out page_words.h
         the spoken words of the listing and the step interval, for the page's C++ views
-    make_page.py page --core core.js --version 1.0.0.0 --out array-loops.html
-        the one-file page: template, style sheet, script, compiled core and pictures
+    make_page.py page --core core.js --node node --idle idle_window.js --version 1.0.0.0
+                      --out array-loops.html
+        the one-file page: template, style sheet, script, compiled core and pictures, with
+        the idle window (listing rows, cells, buttons) already in the markup, as the core,
+        run under node, says it sets it up
 
 The window definition (ui/form1.ui) gives every component's place, caption, font and
 colour; views/look.h the colours of the listing and the cells; web/system_colours.txt the
@@ -18,7 +21,9 @@ import base64
 import html
 import math
 import re
+import json
 import struct
+import subprocess
 import sys
 import xml.etree.ElementTree as ET
 import zlib
@@ -335,9 +340,11 @@ def box_css(x, y, w, h):
 class Page:
     """The markup and the per-component rules of the window."""
 
-    def __init__(self, window, version):
+    def __init__(self, window, version, idle):
         self.window = window
         self.version = version
+        self.idle = idle
+        self.cells = {cell["id"]: cell for cell in idle["cells"]}
         self.rules = []
         self.markup = []
 
@@ -374,7 +381,14 @@ class Page:
             elif shape != "QFrame::NoFrame" or shadow is not None:
                 fail(UI, "%s: frame %s %s is not understood" % (c.name, shape, shadow))
             self.common(c, declarations)
-            out.append('%s<div id="%s" class="%s">' % (pad, c.name, classes))
+            rows = self.rows(c.name, pad + "  ")
+            if rows and c.children:
+                fail(UI, "%s holds components as well as the listing's rows" % c.name)
+            attributes = {"CodePanel": ' role="list"',
+                          # The row names say their numbers; the gutter is for the eye.
+                          "NPanel": ' aria-hidden="true"'}.get(c.name, "")
+            out.append('%s<div id="%s" class="%s"%s>' % (pad, c.name, classes, attributes))
+            out.extend(rows)
             for child in c.children:
                 self.emit(child, indent + 1)
             out.append("%s</div>" % pad)
@@ -400,8 +414,15 @@ class Page:
             out.append('%s<div id="%s" class="%s">%s</div>' % (pad, c.name, classes, html.escape(text)))
         elif c.cls == "CellPanel":
             self.common(c, [])
-            out.append('%s<div id="%s" class="c cell" role="group" data-mark="none">%s</div>'
-                       % (pad, c.name, html.escape(c.text_of("caption"))))
+            cell = self.cells.pop(c.name, None)
+            if cell is None:
+                fail(UI, "%s: the core names no such cell" % c.name)
+            if cell["text"] != c.text_of("caption"):
+                fail(UI, "%s: caption %r, but the core starts it with %r"
+                     % (c.name, c.text_of("caption"), cell["text"]))
+            out.append('%s<div id="%s" class="c cell" role="group" data-mark="%s" aria-label="%s">'
+                       '%s</div>' % (pad, c.name, html.escape(cell["mark"]),
+                                     html.escape(cell["speech"]), html.escape(cell["text"])))
         elif c.cls == "QPushButton":
             icon = c.props["iconSize"].find("size")
             if (icon.findtext("width"), icon.findtext("height")) != ("24", "24"):
@@ -416,12 +437,16 @@ class Page:
             # largest candidate whenever it needs no download, as data: addresses never do.
             # That srcset stays for a browser that knows no sources.
             small, large = picture(stem, 24), picture(stem, 48)
-            out.append('%s<button id="%s" class="c button" type="button"><picture>'
+            if c.name not in BUTTONS:
+                fail(UI, "%s: not one of the buttons %s" % (c.name, BUTTONS))
+            enabled = self.idle["buttons"][BUTTONS.index(c.name)]
+            out.append('%s<button id="%s" class="c button" type="button"%s><picture>'
                        '<source srcset="%s" media="(min-resolution: 1.01dppx)">'
                        '<source srcset="%s">'
                        '<img src="%s" srcset="%s 2x" width="24" height="24" alt=""'
                        ' draggable="false"></picture><span>%s</span></button>'
-                       % (pad, c.name, large, small, small, large, html.escape(caption)))
+                       % (pad, c.name, "" if enabled else " disabled", large, small, small,
+                          large, html.escape(caption)))
         elif c.cls == "QPlainTextEdit":
             declarations = []
             base = c.colour("Base")
@@ -437,10 +462,32 @@ class Page:
                 fail(UI, "%s: expected a read-only text box that wraps" % c.name)
             self.common(c, declarations)
             label = c.text_of("accessibleName")
-            out.append('%s<textarea id="%s" class="c text" readonly spellcheck="false"%s></textarea>'
-                       % (pad, c.name, ' aria-label="%s"' % html.escape(label) if label else ""))
+            # The screen is named by the core's words and starts empty; the program text is
+            # the one the listing shows. A text area drops one line break right after its
+            # start tag, so one is put there for the text's own first line to survive.
+            content = ""
+            if c.name == "mOut":
+                label = self.idle["screenName"]
+            elif c.name == "Memo1":
+                content = "\n" + html.escape("\n".join(row["text"] for row in self.idle["rows"]))
+            out.append('%s<textarea id="%s" class="c text" readonly spellcheck="false"%s>%s</textarea>'
+                       % (pad, c.name, ' aria-label="%s"' % html.escape(label) if label else "",
+                          content))
         else:
             fail(UI, "%s: component class %s is not understood" % (c.name, c.cls))
+
+    def rows(self, name, pad):
+        """The listing's rows as the core starts them: the program lines in #CodePanel, their
+        numbers in #NPanel."""
+        rows = self.idle["rows"]
+        if name == "CodePanel":
+            return ['%s<div role="listitem"%s%s aria-label="%s">%s</div>'
+                    % (pad, " data-current" if row["current"] else "",
+                       " data-active" if row["active"] else "", html.escape(row["speech"]),
+                       html.escape(row["text"], quote=False)) for row in rows]
+        if name == "NPanel":
+            return ["%s<div>%d</div>" % (pad, line) for line in range(1, len(rows) + 1)]
+        return []
 
     def build(self):
         form = self.window
@@ -484,6 +531,8 @@ class Page:
             out.append("    </div>")
         out.append("  </div>")
         out.append("</div>")
+        if self.cells:
+            fail(UI, "the core's cells %s are not in the window" % sorted(self.cells))
         return "\n".join(out), "\n".join(self.rules)
 
 
@@ -530,9 +579,23 @@ def fill(template, values):
     return re.sub(r"@([A-Z_]+)@", put, template)
 
 
+BUTTONS = ["bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto"]  # the core's order
+
+
+def idle_window(node, program):
+    """The idle window as the compiled core sets it up, from web/idle_window.cpp."""
+    done = subprocess.run([node, program], capture_output=True, check=False, timeout=60)
+    if done.returncode != 0:
+        fail(program, "failed: %s" % done.stderr.decode("utf-8", "replace").strip())
+    idle = json.loads(done.stdout.decode("utf-8"))
+    if len(idle["rows"]) != 15 or len(idle["buttons"]) != len(BUTTONS):
+        fail(program, "expected 15 rows and %d buttons" % len(BUTTONS))
+    return idle
+
+
 def make_page(args):
     window = read_window()
-    markup, rules = Page(window, args.version).build()
+    markup, rules = Page(window, args.version, idle_window(args.node, args.idle)).build()
     core = Path(args.core).read_text(encoding="utf-8")
     script = (WEB / "page.js").read_text(encoding="utf-8")
     # page.js instantiates the core from the copy inside the page, by these two names.
@@ -598,6 +661,8 @@ def main():
     words.add_argument("--out", required=True)
     page = sub.add_parser("page")
     page.add_argument("--core", required=True)
+    page.add_argument("--node", required=True)
+    page.add_argument("--idle", required=True)
     page.add_argument("--version", required=True)
     page.add_argument("--out", required=True)
     args = parser.parse_args()

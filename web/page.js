@@ -85,7 +85,7 @@ var ArrayLoopsPage = (function () {
   BUTTONS.forEach(function (id, k) {
     document.getElementById(id).addEventListener("click", function () {
       if (!ready) {
-        return;  // the core is still starting; the first frame comes a moment later
+        return;  // the core is still starting, a moment after the first frame
       }
       var start = performance.now();
       Module._page_press(k);
@@ -117,9 +117,16 @@ var ArrayLoopsPage = (function () {
 var Module = {
   // The compiled core is inside this file and is read from there: fetching it, even from a
   // data: address, would be a request, and the page's policy refuses every request.
+  // The markup already shows the idle window, so the core is decoded and compiled only once
+  // the browser has painted that first frame.
+  // A page opened behind another tab paints nothing and gets no frames; it starts at once.
   instantiateWasm: function (imports, done) {
-    WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports).then(function (result) {
-      done(result.instance);
+    (document.hidden ? function (then) { then(); } : requestAnimationFrame)(function () {
+      setTimeout(function () {
+        WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports).then(function (result) {
+          done(result.instance);
+        });
+      }, 0);
     });
     return {};
   },

@@ -3,9 +3,11 @@
 #include <emscripten.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <string_view>
 
 #include "demonstration.h"
+#include "page_speech.h"
 #include "page_words.h"
 #include "sample_program.h"
 
@@ -15,19 +17,20 @@ namespace {
 
 // The DOM calls, all of them.
 // clang-format off
-EM_JS(void, DomBuildListing, (), {
-  document.getElementById("CodePanel").setAttribute("role", "list");
-  // The row names say their numbers; the gutter is for the eye.
-  document.getElementById("NPanel").setAttribute("aria-hidden", "true");
+EM_JS(int, DomRowFlags, (int index), {
+  var row = document.getElementById("CodePanel").children[index];
+  return (row.hasAttribute("data-current") ? 1 : 0) | (row.hasAttribute("data-active") ? 2 : 0);
 });
-EM_JS(void, DomAddRows, (const char* code, const char* number), {
-  var row = document.createElement("div");
-  row.setAttribute("role", "listitem");
-  row.textContent = UTF8ToString(code);
-  document.getElementById("CodePanel").appendChild(row);
-  var gutter = document.createElement("div");
-  gutter.textContent = UTF8ToString(number);
-  document.getElementById("NPanel").appendChild(gutter);
+EM_JS(char*, DomCellShown, (const char* id), {
+  var cell = document.getElementById(UTF8ToString(id));
+  var text = cell.textContent + "\n" + cell.getAttribute("data-mark");
+  var size = lengthBytesUTF8(text) + 1;
+  var out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+EM_JS(int, DomIsDisabled, (const char* id), {
+  return document.getElementById(UTF8ToString(id)).disabled ? 1 : 0;
 });
 EM_JS(void, DomRow, (int index, int current, int active, const char* speech), {
   var row = document.getElementById("CodePanel").children[index];
@@ -35,17 +38,22 @@ EM_JS(void, DomRow, (int index, int current, int active, const char* speech), {
   row.toggleAttribute("data-active", active !== 0);
   row.setAttribute("aria-label", UTF8ToString(speech));
 });
+// Only what changed is written (a null text or mark is left as it is): rewriting an
+// unchanged caption would cost the browser its layout and paint all the same.
 EM_JS(void, DomCell, (const char* id, const char* text, const char* mark, const char* speech), {
   var cell = document.getElementById(UTF8ToString(id));
-  cell.textContent = UTF8ToString(text);
-  cell.setAttribute("data-mark", UTF8ToString(mark));
+  if (text && cell.firstChild) {
+    cell.firstChild.data = UTF8ToString(text);
+  } else if (text) {
+    cell.textContent = UTF8ToString(text);
+  }
+  if (mark) {
+    cell.setAttribute("data-mark", UTF8ToString(mark));
+  }
   cell.setAttribute("aria-label", UTF8ToString(speech));
 });
 EM_JS(void, DomValue, (const char* id, const char* text), {
   document.getElementById(UTF8ToString(id)).value = UTF8ToString(text);
-});
-EM_JS(void, DomName, (const char* id, const char* name), {
-  document.getElementById(UTF8ToString(id)).setAttribute("aria-label", UTF8ToString(name));
 });
 EM_JS(void, DomDisabled, (const char* id, int disabled), {
   document.getElementById(UTF8ToString(id)).disabled = disabled !== 0;
@@ -68,42 +76,6 @@ constexpr int kLines = static_cast<int>(demo::kProgramLines.size());
 constexpr std::array<const char*, 5> kButtonIds = {"bbStart", "bbNext", "bbStop", "bbAuto",
                                                    "bbPauseAuto"};
 
-std::string Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
-
-// "Строка 6: for i := 0 to 10 do, текущая строка, активный блок", as the desktop says it.
-std::string RowSpeech(int line, bool current, bool active) {
-  std::string speech = std::string(page_words::kLine) + ' ' + std::to_string(line);
-  if (const std::string text = Trimmed(demo::kProgramLines[static_cast<std::size_t>(line - 1)]);
-      !text.empty()) {
-    speech += ": " + text;
-  }
-  if (current) {
-    speech += std::string(", ") + page_words::kCurrentLine;
-  }
-  if (active) {
-    speech += std::string(", ") + page_words::kActiveBlock;
-  }
-  return speech;
-}
-
-const char* MarkName(demo::Mark mark) {
-  switch (mark) {
-    case demo::Mark::Read:
-      return "read";
-    case demo::Mark::Written:
-      return "written";
-    case demo::Mark::None:
-      break;
-  }
-  return "none";
-}
-
 int SlotOf(demo::Cell cell) {
   if (cell.IsI()) {
     return 0;
@@ -111,22 +83,18 @@ int SlotOf(demo::Cell cell) {
   return cell.element >= 0 && cell.element < demo::kElements ? 1 + cell.element : -1;
 }
 
-std::string CellId(demo::Cell cell) {
-  return cell.IsI() ? "z_i" : "za" + std::to_string(cell.element);
-}
-
 }  // namespace
 
-void Listing::BuildListing() {
-  DomBuildListing();
-  std::string memo;
+Listing::Listing() {
   for (int line = 1; line <= kLines; ++line) {
-    const std::string text(demo::kProgramLines[static_cast<std::size_t>(line - 1)]);
-    DomAddRows(text.c_str(), std::to_string(line).c_str());
-    memo += (line > 1 ? "\n" : "") + text;
-    Show(line);
+    const int flags = DomRowFlags(line - 1);
+    if ((flags & 1) != 0) {
+      current_ = line;
+    }
+    if ((flags & 2) != 0) {
+      active_.set(static_cast<std::size_t>(line));
+    }
   }
-  DomValue("Memo1", memo.c_str());
 }
 
 void Listing::Show(int line) {
@@ -160,17 +128,25 @@ void Listing::MarkCodeLines(const demo::LineSet& lines) {
 }
 
 Cells::Cells() {
-  Show(demo::z_i);
-  for (int k = 0; k < demo::kElements; ++k) {
-    Show(demo::za(k));
+  for (int slot = 0; slot < kCells; ++slot) {
+    const demo::Cell cell = slot == 0 ? demo::z_i : demo::za(slot - 1);
+    char* shown = DomCellShown(CellId(cell).c_str());
+    const std::string_view both(shown);
+    const auto split = both.find('\n');
+    Shown& mine = shown_[static_cast<std::size_t>(slot)];
+    mine.text = std::string(both.substr(0, split));
+    const std::string_view mark = split == std::string_view::npos ? "" : both.substr(split + 1);
+    mine.mark = mark == MarkName(demo::Mark::Read)      ? demo::Mark::Read
+                : mark == MarkName(demo::Mark::Written) ? demo::Mark::Written
+                                                        : demo::Mark::None;
+    std::free(shown);
   }
 }
 
-void Cells::Show(demo::Cell cell) {
+void Cells::Show(demo::Cell cell, bool text, bool mark) {
   const Shown& shown = shown_[static_cast<std::size_t>(SlotOf(cell))];
-  const std::string speech =
-      demo::VariableName(cell) + ' ' + shown.text + ' ' + demo::MarkWord(shown.mark);
-  DomCell(CellId(cell).c_str(), shown.text.c_str(), MarkName(shown.mark), speech.c_str());
+  DomCell(CellId(cell).c_str(), text ? shown.text.c_str() : nullptr,
+          mark ? MarkName(shown.mark) : nullptr, CellSpeech(cell, shown.text, shown.mark).c_str());
 }
 
 void Cells::Set(demo::Cell cell, const std::string* text, const demo::Mark* mark) {
@@ -187,7 +163,7 @@ void Cells::Set(demo::Cell cell, const std::string* text, const demo::Mark* mark
     shown.mark = *mark;
   }
   if (shown.text != before.text || shown.mark != before.mark) {
-    Show(cell);
+    Show(cell, shown.text != before.text, shown.mark != before.mark);
   }
 }
 
@@ -233,10 +209,6 @@ void Cells::SetArrayCaption(int k, const std::string& text) {
   Set(demo::za(k), &text, nullptr);
 }
 
-Screen::Screen() {
-  DomName("mOut", page_words::kScreen);
-}
-
 void Screen::ClearScreen() {
   text_.Clear();
   Show();
@@ -261,6 +233,12 @@ void Screen::Show() {
   DomValue("mOut", text_.Text("\n").c_str());
 }
 
+Buttons::Buttons() {
+  for (std::size_t k = 0; k < enabled_.size(); ++k) {
+    enabled_[k] = DomIsDisabled(kButtonIds[k]) == 0;
+  }
+}
+
 void Buttons::SetButtonEnabled(demo::Button button, bool enabled) {
   const auto k = static_cast<std::size_t>(button);
   if (k >= enabled_.size() || enabled_[k] == enabled) {
@@ -273,11 +251,18 @@ void Buttons::SetButtonEnabled(demo::Button button, bool enabled) {
   DomDisabled(kButtonIds[k], enabled ? 0 : 1);
 }
 
-// On to the next of the five, in Tab order, that can be pressed now.
+// A run that has just ended, by its last step or by Stop, gives the focus to Start, so the
+// learner's next key press starts a new run; otherwise it goes on, as Tab would, to the next
+// of the five that can be pressed now.
 void Buttons::HandOnFocus() {
   const int orphan = orphan_;
   orphan_ = -1;
   if (orphan < 0 || DomFocusIsFree() == 0) {
+    return;
+  }
+  const auto start = static_cast<std::size_t>(demo::Button::Start);
+  if (enabled_[start]) {
+    DomFocus(kButtonIds[start]);
     return;
   }
   for (int k = 1; k <= kButtons; ++k) {

@@ -14,11 +14,11 @@
 
 namespace page {
 
-// The rows of #CodePanel and #NPanel, one per program line.
+// The rows of #CodePanel, one per program line, as the page's markup holds them.
 class Listing : public demo::ListingView {
  public:
-  // Builds the rows and fills #Memo1 from the program text, once, before the first step.
-  void BuildListing();
+  // Takes over the rows with the marks they show.
+  Listing();
 
   void SelectLine(int line) override;
   void MarkCodeLines(const demo::LineSet& lines) override;
@@ -33,7 +33,7 @@ class Listing : public demo::ListingView {
 // The cells #z_i and #za0 ... #za10: a caption and a mark each.
 class Cells : public demo::CellsView {
  public:
-  // Gives every cell its spoken name for the caption and mark it shows from the start.
+  // Takes over the cells with the captions and marks they show.
   Cells();
 
   void ShowCell(demo::Cell cell, const std::string& text, bool markWritten) override;
@@ -47,12 +47,12 @@ class Cells : public demo::CellsView {
  private:
   static constexpr int kCells = 12;  // i, then A[0..10]
   struct Shown {
-    std::string text = "?!";
+    std::string text;
     demo::Mark mark = demo::Mark::None;
   };
 
   void Set(demo::Cell cell, const std::string* text, const demo::Mark* mark);
-  void Show(demo::Cell cell);
+  void Show(demo::Cell cell, bool text, bool mark);
   void MarkArray(const demo::IndexSet& indexes, demo::Mark mark);
 
   std::array<Shown, kCells> shown_{};
@@ -61,8 +61,6 @@ class Cells : public demo::CellsView {
 // The screen #mOut over the shared text model.
 class Screen : public demo::ScreenView {
  public:
-  Screen();
-
   void ClearScreen() override;
   void WriteToScreen(int value) override;
   void EndScreenLine() override;
@@ -75,15 +73,18 @@ class Screen : public demo::ScreenView {
 };
 
 // The five buttons. A button disabled while it has the keyboard focus hands the focus on,
-// once the handler has set every button, to the next one that can be pressed.
+// once the handler has set every button: to Start when the run has ended, otherwise to the
+// next one that can be pressed.
 class Buttons : public demo::ButtonBar {
  public:
+  // Takes over the buttons enabled or disabled as the markup has them.
+  Buttons();
   void SetButtonEnabled(demo::Button button, bool enabled) override;
   void HandOnFocus();
 
  private:
   static constexpr int kButtons = 5;
-  std::array<bool, kButtons> enabled_ = {true, true, true, true, true};  // as defined
+  std::array<bool, kButtons> enabled_{};
   int orphan_ = -1;
 };
 

@@ -1,22 +1,25 @@
 #!/usr/bin/python3
 """The page by keyboard alone: Start holds the focus first, Tab moves between the buttons
 from left to right, Space and Enter press the focused one, and a button that becomes
-disabled while it has the focus hands it to the button that continues the learner's
-work, the next one along the bar that can be pressed, as Tab would take it (the rule of
-the desktop window). Both text boxes take no typing."""
+disabled while it has the focus hands it on as the desktop window does: to Start when the
+run has just ended (by its last step or by Stop), so that the next Space starts a new
+run, and otherwise to the next button along the bar that can be pressed, as Tab would
+take it. Both text boxes take no typing."""
 
 import time
 import unittest
 
 import browser
 
-# As the desktop keyboard test has them: Start and then this many clicks on Next, the
-# button that has the focus, what Space on it leaves enabled, and where the focus goes.
+# Start and then this many clicks on Next (-1: none, not even Start; "auto": a click on
+# Auto instead), the button that has the focus, what Space on it leaves enabled, and where the
+# focus goes.
 SPACE_PRESSES = [
     ("start_in_idle", -1, "bbStart", browser.MANUAL, "bbNext"),
     ("next_in_a_run", 0, "bbNext", browser.MANUAL, "bbNext"),
-    ("next_at_the_last_step", 90, "bbNext", browser.IDLE, "bbAuto"),
-    ("stop_in_a_run", 3, "bbStop", browser.IDLE, "bbAuto"),
+    ("next_at_the_last_step", 90, "bbNext", browser.IDLE, "bbStart"),
+    ("stop_in_a_run", 3, "bbStop", browser.IDLE, "bbStart"),
+    ("stop_in_automatic_stepping", "auto", "bbStop", browser.IDLE, "bbStart"),
     ("auto_in_idle", -1, "bbAuto", browser.AUTOMATIC, "bbPauseAuto"),
     ("pause_in_manual_stepping", 0, "bbPauseAuto", browser.AUTOMATIC, "bbPauseAuto"),
 ]
@@ -46,7 +49,10 @@ class Keyboard(browser.PageTest):
         self.assertShows(browser.checkpoint("after loop 4 (i=11)"))
         self.browser.press("Enter")  # step 170: Next is disabled while it has the focus
         self.assertShows(browser.checkpoint("after step 170"))
-        self.assertEqual(self.browser.focused(), "bbAuto", "the end hands the focus on")
+        self.assertEqual(self.browser.focused(), "bbStart", "the end hands the focus to Start")
+        self.browser.press("Space")  # and the same key goes on with a new run
+        self.assertShows(browser.checkpoint("step 0 from Start"))
+        self.assertEqual(self.browser.focused(), "bbNext")
 
     def test_stop_by_keys(self):
         stopped = browser.checkpoint("Stop after four writes")
@@ -57,7 +63,7 @@ class Keyboard(browser.PageTest):
             self.browser.press("Tab")
         self.browser.press("Space")
         self.assertShows(stopped)
-        self.assertEqual(self.browser.focused(), "bbAuto")
+        self.assertEqual(self.browser.focused(), "bbStart")
 
     def test_focus_after_the_last_tick(self):
         """The run ends by itself while the focus is on Pause: it goes on to Start."""
@@ -99,7 +105,9 @@ class Keyboard(browser.PageTest):
 
 def _space_test(next_clicks, focused, buttons, focus_after):
     def test(self):
-        if next_clicks >= 0:
+        if next_clicks == "auto":
+            self.browser.click("bbAuto")
+        elif next_clicks >= 0:
             self.browser.run(0, next_clicks)
         self.browser.driver.execute_script(
             "document.getElementById(arguments[0]).focus();", focused)

@@ -9,9 +9,35 @@ import unittest
 import browser
 
 
+# The spoken names of the listing's rows, the cells and the screen.
+_NAMES = """
+const byId = id => document.getElementById(id);
+return {rows: Array.from(byId('CodePanel').children).map(r => r.getAttribute('aria-label')),
+        cells: arguments[0].map(id => byId(id).getAttribute('aria-label')),
+        screen: byId('mOut').getAttribute('aria-label')};
+"""
+
+# Records every change made inside the window once the parser has put the whole window
+# in (the live region comes after it, the scripts after that), apart from its scale and the
+# picture choice that follows it.
+_WATCH = """
+window.__changes = null;
+new MutationObserver(records => records.forEach(r => {
+  if (window.__changes === null) {
+    if (Array.from(r.addedNodes).some(n => n.id === 'Announcer')) window.__changes = [];
+    return;
+  }
+  if (!document.getElementById('Form1').contains(r.target)) return;
+  if (r.type === 'attributes' && ((r.target.id === 'Form1' && r.attributeName === 'style')
+                                  || (r.target.tagName === 'SOURCE'
+                                      && r.attributeName === 'media'))) return;
+  window.__changes.push([r.type, r.target.id || r.target.tagName, r.attributeName]);
+})).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+"""
+
+
 class FirstShown(browser.PageTest):
-    def test_idle(self):
-        state = self.browser.read_state()
+    def assertIdle(self, state):
         rows = browser.listing(state, self.colours)
         self.assertEqual([r["text"] for r in state["rows"]], self.facts["programLines"])
         self.assertEqual(rows["yellow"], [])
@@ -27,6 +53,37 @@ class FirstShown(browser.PageTest):
             self.assertEqual(cell["back"], self.colours["clInfoBk"])
         self.assertEqual(state["screen"], "")
         self.assertEqual(state["buttons"], browser.IDLE)
+
+    def test_idle(self):
+        self.assertIdle(self.browser.read_state())
+
+    def test_idle_before_the_core_runs(self):
+        """The markup alone, with no script run at all, is the complete idle window, with
+        the names the core gives it: the browser's first frame shows nothing less."""
+        started = self.browser.driver.execute_script(_NAMES, browser.CELLS)
+        self.browser.cdp("Emulation.setScriptExecutionDisabled", {"value": True})
+        try:
+            self.browser.driver.get(browser.page_url())
+            self.assertFalse(self.browser.driver.execute_script(
+                "return !!window.__arrayLoops;"), "the page's script ran")
+            self.assertIdle(self.browser.read_state())
+            self.assertEqual(self.browser.driver.execute_script(_NAMES, browser.CELLS), started)
+            self.assertEqual(self.browser.driver.execute_script(
+                "return document.getElementById('Memo1').value;"),
+                "\n".join(self.facts["programLines"]))
+        finally:
+            self.browser.cdp("Emulation.setScriptExecutionDisabled", {"value": False})
+
+    def test_core_takes_the_window_over_as_it_is(self):
+        """The core, started after the window is parsed, changes nothing it shows."""
+        watch = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": _WATCH})
+        try:
+            self.browser.open()
+        finally:
+            self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument",
+                             {"identifier": watch["identifier"]})
+        self.assertEqual(self.browser.driver.execute_script("return window.__changes;"), [])
+        self.assertIdle(self.browser.read_state())
 
     def test_program_text(self):
         memo = self.browser.driver.execute_script(
