@@ -95,6 +95,12 @@ int main(int argc, char** argv) {
   TForm1 form;
   form.show();
   QApplication::processEvents();
+  // The second page is built when it is first shown; the page shows it from the start.
+  auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  pages->setCurrentIndex(1);
+  QApplication::processEvents();
+  pages->setCurrentIndex(0);
+  QApplication::processEvents();
 
   QJsonObject colours{
       {"clInfoBk", Css(look::clInfoBk())},
@@ -118,7 +124,6 @@ int main(int argc, char** argv) {
       captions.insert(button->objectName(), button->text());
     }
   }
-  auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
   for (int k = 0; k < pages->count(); ++k) {
     captions.insert(pages->widget(k)->objectName(), pages->tabText(k));
   }
