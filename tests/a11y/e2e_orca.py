@@ -112,6 +112,7 @@ class Learner:
 
     def check(self, what, spoken, focus, enabled, steps, end):
         checks = self.checks
+        print("info %s, heard: %r" % (what, spoken), flush=True)
         moves = focus_moves(spoken)
         if focus is None:
             checks.expect(not moves, what + ": the focus stays, nothing is said of it",
@@ -137,11 +138,18 @@ class Learner:
                           "and nothing else" % (k + 1), "%r, want %r" % (text, step))
 
 
-def run(command, title, window):
+# What a browser says of itself while the page loads; none of it is the page's.
+BROWSER_WORDS = re.compile(r"^(Chromium frame\.|Loading\.  Please wait\.|Finished loading .*)$")
+
+
+def run(command, title, window, browser=False, screen="1280x1024", settings=None):
+    """Runs the learner's keys against the program; command is its command line, or a
+    function of the session that gives it (for a browser profile inside the session)."""
     checks = Checks()
     started = time.monotonic()
-    with OrcaSession() as session:
-        program = session.launch(command, env={"QT_QPA_PLATFORM": "xcb"})
+    with OrcaSession(screen=screen, settings=settings) as session:
+        argv = command(session) if callable(command) else command
+        program = session.launch(argv, env={"QT_QPA_PLATFORM": "xcb"})
         learner = Learner(session, checks)
         mark = session.mark()
         try:
@@ -149,11 +157,33 @@ def run(command, title, window):
         except SessionError as error:
             checks.expect(False, "the window shows", str(error))
             return checks
+
+        # A browser reads a page that has loaded aloud from the focus on (Say All), so the
+        # focused button is the first thing it reads; a window's focus is spoken as a move.
+        def startup(spoken):
+            said = spoken + session.read_aloud_since(mark)[:1] if browser else spoken
+            return [s for s in said if title not in s and not (browser and BROWSER_WORDS.match(s))]
+
         spoken = session.await_speech(
-            mark, lambda s: any(b == "Start" for b, _ in focus_moves(s)), seconds=15)
+            mark, lambda s: any(b == "Start" for b, _ in focus_moves(startup(s))), seconds=20)
         checks.expect(any(title in s for s in spoken), "start-up: Orca says the window title",
                       repr(spoken))
-        learner.check("start-up", [s for s in spoken if title not in s], "Start", IDLE, (), False)
+        if browser:
+            # A page that has loaded is read from the focused button on, the buttons of its
+            # line with it, each with its state ("grayed" where a focus move says
+            # "unavailable").
+            said = startup(spoken)
+            moves = focus_moves(said)
+            print("info start-up, heard: %r" % spoken, flush=True)
+            checks.expect(bool(moves) and moves[0][0] == "Start" and said[0].startswith("Start"),
+                          "start-up: Orca reads the page from the focused Start on", repr(said))
+            checks.expect(all((button in IDLE) != ("unavailable" in rest or "grayed" in rest)
+                              for button, rest in moves),
+                          "start-up: each button read is said to be available or not, as it is",
+                          repr(said))
+            checks.expect(len(announcements(said)) == 0, "start-up: no announcement", repr(said))
+        else:
+            learner.check("start-up", startup(spoken), "Start", IDLE, (), False)
 
         learner.press("space", "Space on Start", focus="Next", enabled=MANUAL, steps=[STEP_0])
         learner.press("space", "Space on Next", steps=[step_10(0)])
@@ -185,6 +215,7 @@ def run(command, title, window):
         time.sleep(2.0)  # more than one interval: a tick would show up
         events = session.events_since(mark)
         spoken = [text for kind, text in events if kind == "speech"]
+        print("info Space on Auto and on Pause, heard: %r" % spoken, flush=True)
         said = announcements(spoken)
         run = [STEP_0_AGAIN] + [step(i) for i in range(3) for step in (step_10, step_20)]
         checks.expect(4 <= len(said) <= len(run) and

@@ -32,6 +32,9 @@ MARKER = "ARRAY_LOOPS_ORCA_SESSION"
 # The text stands in quotes; the voice follows it.
 SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*\{.*\}\s*$")
 INTERRUPT_LINE = "DEFAULT: Interrupting presentation"
+# What Orca reads aloud of a web page on its own (Say All, as when a page has loaded) goes
+# to speech-dispatcher piece by piece, object by object, and not through SPEECH OUTPUT.
+SAY_ALL_LINE = re.compile(r"SAY ALL: \[([^]]*)\] '(.*)' \(\d+-\d+, current: \d+\)\s*$")
 
 # Orca has its speech server, its scripts and its event listeners when it writes this line.
 ORCA_READY = "ORCA: Starting registry"
@@ -96,7 +99,7 @@ def _descendants_and_marked(roots, token):
 
 
 class OrcaSession:
-    def __init__(self, keep_folder=None):
+    def __init__(self, keep_folder=None, screen="1280x1024", settings=None):
         # ORCA_SESSION_KEEP=1 keeps the folder, Orca's log with it, for a look afterwards.
         if keep_folder is None:
             keep_folder = os.environ.get("ORCA_SESSION_KEEP") == "1"
@@ -107,6 +110,9 @@ class OrcaSession:
         self.log_path = os.path.join(self.folder, "orca.log")
         self.env = None
         self.display = None
+        self.screen = screen
+        # Orca's settings that differ from its defaults: {name: value}.
+        self.settings = dict(settings or {})
 
     # --- start and stop -------------------------------------------------------------------
 
@@ -176,7 +182,7 @@ class OrcaSession:
             if os.path.exists("/tmp/.X%d-lock" % number):
                 continue
             # -noreset: a server resets when its last client leaves, and refuses clients meanwhile.
-            server = self._spawn(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24",
+            server = self._spawn(["Xvfb", ":%d" % number, "-screen", "0", self.screen + "x24",
                                   "-nolisten", "tcp", "-noreset"], "xvfb.log")
             display = ":%d" % number
             probe = dict(self.env, DISPLAY=display)
@@ -228,6 +234,10 @@ class OrcaSession:
         os.makedirs(prefs)
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
             f.write(CUSTOMIZATIONS)
+            if self.settings:
+                f.write("import orca.settings as _settings\n")
+            for name, value in sorted(self.settings.items()):
+                f.write("_settings.%s = %r\n" % (name, value))
         others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                                 capture_output=True, text=True,
                                 stdin=subprocess.DEVNULL).stdout.split()
@@ -336,6 +346,22 @@ class OrcaSession:
             elif INTERRUPT_LINE in line:
                 events.append(("interrupt", ""))
         return events
+
+    def read_aloud_since(self, mark):
+        """What Orca read aloud on its own since the mark, one utterance per object read
+        ("Start push button"), in order."""
+        utterances = []
+        last = None
+        for line in self.log_lines()[mark:]:
+            match = SAY_ALL_LINE.search(line)
+            if not match:
+                continue
+            if match.group(1) == last:
+                utterances[-1] += " " + match.group(2)
+            else:
+                utterances.append(match.group(2))
+                last = match.group(1)
+        return utterances
 
     def spoken_since(self, mark):
         return [text for kind, text in self.events_since(mark) if kind == "speech"]
