@@ -158,20 +158,18 @@ def run(command, title, window, browser=False, screen="1280x1024", settings=None
             checks.expect(False, "the window shows", str(error))
             return checks
 
-        # A browser reads a page that has loaded aloud from the focus on (Say All), so the
-        # focused button is the first thing it reads; a window's focus is spoken as a move.
         def startup(spoken):
-            said = spoken + session.read_aloud_since(mark)[:1] if browser else spoken
-            return [s for s in said if title not in s and not (browser and BROWSER_WORDS.match(s))]
+            return [s for s in spoken
+                    if title not in s and not (browser and BROWSER_WORDS.match(s))]
 
         spoken = session.await_speech(
             mark, lambda s: any(b == "Start" for b, _ in focus_moves(startup(s))), seconds=20)
         checks.expect(any(title in s for s in spoken), "start-up: Orca says the window title",
                       repr(spoken))
         if browser:
-            # A page that has loaded is read from the focused button on, the buttons of its
-            # line with it, each with its state ("grayed" where a focus move says
-            # "unavailable").
+            # Orca reads the line of the focused button of a page that has loaded, the
+            # buttons of that line with it, each with its state ("grayed" where a focus move
+            # says "unavailable").
             said = startup(spoken)
             moves = focus_moves(said)
             print("info start-up, heard: %r" % spoken, flush=True)

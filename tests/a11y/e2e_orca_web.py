@@ -5,8 +5,7 @@
 
 The same keys and checks as e2e_orca.py, with Chromium showing the page on the private
 desktop in place of the window. Chromium runs with a display (a headless one tells the
-accessibility bus nothing), full screen on a screen of the window's size, so the page
-shows at scale 1, and with a profile inside the session's folder, removed with it.
+accessibility bus nothing), in a window that shows the page at scale 1, and with a profile inside the session's folder, removed with it.
 The page is the argument or ARRAY_LOOPS_WEB_PAGE; a missing page fails the test.
 """
 
@@ -18,7 +17,10 @@ import sys
 from e2e_orca import TITLE, run
 from orca_harness import SessionError
 
-SCREEN = "1056x606"
+# Without a window manager Chromium draws its own title bar, 56 px high, above the page:
+# a window of this size shows the page at 1056 x 606, scale 1. ("--kiosk" without a window
+# manager leaves the page a pixel short each way, or offset and smaller.)
+WINDOW = (1056, 606 + 56)
 
 # Orca reads a page that has loaded aloud from the focus on (Say All), and a key pressed
 # while it reads puts the browser's focus on the object it was reading: the learner's first
@@ -39,7 +41,8 @@ def chromium(page):
                 "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-quic",
                 "--disable-features=Translate", "--mute-audio", "--force-device-scale-factor=1",
-                "--user-data-dir=" + profile, "--kiosk",
+                "--user-data-dir=" + profile, "--window-position=0,0",
+                "--window-size=%d,%d" % WINDOW,
                 "--app=file://" + page]
     return command
 
@@ -51,7 +54,7 @@ def main():
         return 1
     page = os.path.abspath(page)
     try:
-        checks = run(chromium(page), TITLE, "^" + re.escape(TITLE), browser=True, screen=SCREEN,
+        checks = run(chromium(page), TITLE, "^" + re.escape(TITLE), browser=True,
                      settings=ORCA_SETTINGS)
     except SessionError as error:
         print("FAIL the session: %s" % error, flush=True)

@@ -32,9 +32,6 @@ MARKER = "ARRAY_LOOPS_ORCA_SESSION"
 # The text stands in quotes; the voice follows it.
 SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*\{.*\}\s*$")
 INTERRUPT_LINE = "DEFAULT: Interrupting presentation"
-# What Orca reads aloud of a web page on its own (Say All, as when a page has loaded) goes
-# to speech-dispatcher piece by piece, object by object, and not through SPEECH OUTPUT.
-SAY_ALL_LINE = re.compile(r"SAY ALL: \[([^]]*)\] '(.*)' \(\d+-\d+, current: \d+\)\s*$")
 
 # Orca has its speech server, its scripts and its event listeners when it writes this line.
 ORCA_READY = "ORCA: Starting registry"
@@ -346,22 +343,6 @@ class OrcaSession:
             elif INTERRUPT_LINE in line:
                 events.append(("interrupt", ""))
         return events
-
-    def read_aloud_since(self, mark):
-        """What Orca read aloud on its own since the mark, one utterance per object read
-        ("Start push button"), in order."""
-        utterances = []
-        last = None
-        for line in self.log_lines()[mark:]:
-            match = SAY_ALL_LINE.search(line)
-            if not match:
-                continue
-            if match.group(1) == last:
-                utterances[-1] += " " + match.group(2)
-            else:
-                utterances.append(match.group(2))
-                last = match.group(1)
-        return utterances
 
     def spoken_since(self, mark):
         return [text for kind, text in self.events_since(mark) if kind == "speech"]
