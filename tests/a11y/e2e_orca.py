@@ -139,7 +139,8 @@ class Learner:
 
 
 # What a browser says of itself while the page loads; none of it is the page's.
-BROWSER_WORDS = re.compile(r"^(Chromium frame\.|Loading\.  Please wait\.|Finished loading .*)$")
+BROWSER_WORDS = re.compile(r"^(Chromium frame\.|Loading\.  Please wait\.|Finished loading .*|"
+                           r"Focus mode|Browse mode)$")
 
 
 def run(command, title, window, browser=False, screen="1280x1024", settings=None):
@@ -169,17 +170,20 @@ def run(command, title, window, browser=False, screen="1280x1024", settings=None
         if browser:
             # Orca reads the line of the focused button of a page that has loaded, the
             # buttons of that line with it, each with its state ("grayed" where a focus move
-            # says "unavailable").
+            # says "unavailable"). Where the page had loaded before its script gave Start the
+            # focus, Orca reads the first tab first and then the focus move to Start.
             said = startup(spoken)
-            moves = focus_moves(said)
             print("info start-up, heard: %r" % spoken, flush=True)
-            checks.expect(bool(moves) and moves[0][0] == "Start" and said[0].startswith("Start"),
-                          "start-up: Orca reads the page from the focused Start on", repr(said))
+            at = next((k for k, s in enumerate(said) if s.startswith("Start push button")), None)
+            checks.expect(at is not None, "start-up: Orca says Start has the focus", repr(said))
+            at = len(said) if at is None else at
+            checks.expect(all(s.endswith(" page tab.") for s in said[:at]),
+                          "start-up: before Start Orca reads at most the first tab", repr(said))
             checks.expect(all((button in IDLE) != ("unavailable" in rest or "grayed" in rest)
-                              for button, rest in moves),
+                              for button, rest in focus_moves(said[at:])),
                           "start-up: each button read is said to be available or not, as it is",
                           repr(said))
-            checks.expect(len(announcements(said)) == 0, "start-up: no announcement", repr(said))
+            checks.expect(not announcements(said[at:]), "start-up: no announcement", repr(said))
         else:
             learner.check("start-up", startup(spoken), "Start", IDLE, (), False)
 
