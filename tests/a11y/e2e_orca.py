@@ -112,6 +112,7 @@ class Learner:
 
     def check(self, what, spoken, focus, enabled, steps, end):
         checks = self.checks
+        print("info %s, heard: %r" % (what, spoken), flush=True)
         moves = focus_moves(spoken)
         if focus is None:
             checks.expect(not moves, what + ": the focus stays, nothing is said of it",
@@ -137,11 +138,19 @@ class Learner:
                           "and nothing else" % (k + 1), "%r, want %r" % (text, step))
 
 
-def run(command, title, window):
+# What a browser says of itself while the page loads; none of it is the page's.
+BROWSER_WORDS = re.compile(r"^(Chromium frame\.|Loading\.  Please wait\.|Finished loading .*|"
+                           r"Focus mode|Browse mode)$")
+
+
+def run(command, title, window, browser=False, screen="1280x1024", settings=None):
+    """Runs the learner's keys against the program; command is its command line, or a
+    function of the session that gives it (for a browser profile inside the session)."""
     checks = Checks()
     started = time.monotonic()
-    with OrcaSession() as session:
-        program = session.launch(command, env={"QT_QPA_PLATFORM": "xcb"})
+    with OrcaSession(screen=screen, settings=settings) as session:
+        argv = command(session) if callable(command) else command
+        program = session.launch(argv, env={"QT_QPA_PLATFORM": "xcb"})
         learner = Learner(session, checks)
         mark = session.mark()
         try:
@@ -149,11 +158,34 @@ def run(command, title, window):
         except SessionError as error:
             checks.expect(False, "the window shows", str(error))
             return checks
+
+        def startup(spoken):
+            return [s for s in spoken
+                    if title not in s and not (browser and BROWSER_WORDS.match(s))]
+
         spoken = session.await_speech(
-            mark, lambda s: any(b == "Start" for b, _ in focus_moves(s)), seconds=15)
+            mark, lambda s: any(b == "Start" for b, _ in focus_moves(startup(s))), seconds=20)
         checks.expect(any(title in s for s in spoken), "start-up: Orca says the window title",
                       repr(spoken))
-        learner.check("start-up", [s for s in spoken if title not in s], "Start", IDLE, (), False)
+        if browser:
+            # Orca reads the line of the focused button of a page that has loaded, the
+            # buttons of that line with it, each with its state ("grayed" where a focus move
+            # says "unavailable"). Where the page had loaded before its script gave Start the
+            # focus, Orca reads the first tab first and then the focus move to Start.
+            said = startup(spoken)
+            print("info start-up, heard: %r" % spoken, flush=True)
+            at = next((k for k, s in enumerate(said) if s.startswith("Start push button")), None)
+            checks.expect(at is not None, "start-up: Orca says Start has the focus", repr(said))
+            at = len(said) if at is None else at
+            checks.expect(all(s.endswith(" page tab.") for s in said[:at]),
+                          "start-up: before Start Orca reads at most the first tab", repr(said))
+            checks.expect(all((button in IDLE) != ("unavailable" in rest or "grayed" in rest)
+                              for button, rest in focus_moves(said[at:])),
+                          "start-up: each button read is said to be available or not, as it is",
+                          repr(said))
+            checks.expect(not announcements(said[at:]), "start-up: no announcement", repr(said))
+        else:
+            learner.check("start-up", startup(spoken), "Start", IDLE, (), False)
 
         learner.press("space", "Space on Start", focus="Next", enabled=MANUAL, steps=[STEP_0])
         learner.press("space", "Space on Next", steps=[step_10(0)])
@@ -185,6 +217,7 @@ def run(command, title, window):
         time.sleep(2.0)  # more than one interval: a tick would show up
         events = session.events_since(mark)
         spoken = [text for kind, text in events if kind == "speech"]
+        print("info Space on Auto and on Pause, heard: %r" % spoken, flush=True)
         said = announcements(spoken)
         run = [STEP_0_AGAIN] + [step(i) for i in range(3) for step in (step_10, step_20)]
         checks.expect(4 <= len(said) <= len(run) and

@@ -96,7 +96,7 @@ def _descendants_and_marked(roots, token):
 
 
 class OrcaSession:
-    def __init__(self, keep_folder=None):
+    def __init__(self, keep_folder=None, screen="1280x1024", settings=None):
         # ORCA_SESSION_KEEP=1 keeps the folder, Orca's log with it, for a look afterwards.
         if keep_folder is None:
             keep_folder = os.environ.get("ORCA_SESSION_KEEP") == "1"
@@ -107,6 +107,9 @@ class OrcaSession:
         self.log_path = os.path.join(self.folder, "orca.log")
         self.env = None
         self.display = None
+        self.screen = screen
+        # Orca's settings that differ from its defaults: {name: value}.
+        self.settings = dict(settings or {})
 
     # --- start and stop -------------------------------------------------------------------
 
@@ -176,7 +179,7 @@ class OrcaSession:
             if os.path.exists("/tmp/.X%d-lock" % number):
                 continue
             # -noreset: a server resets when its last client leaves, and refuses clients meanwhile.
-            server = self._spawn(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24",
+            server = self._spawn(["Xvfb", ":%d" % number, "-screen", "0", self.screen + "x24",
                                   "-nolisten", "tcp", "-noreset"], "xvfb.log")
             display = ":%d" % number
             probe = dict(self.env, DISPLAY=display)
@@ -228,6 +231,10 @@ class OrcaSession:
         os.makedirs(prefs)
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
             f.write(CUSTOMIZATIONS)
+            if self.settings:
+                f.write("import orca.settings as _settings\n")
+            for name, value in sorted(self.settings.items()):
+                f.write("_settings.%s = %r\n" % (name, value))
         others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                                 capture_output=True, text=True,
                                 stdin=subprocess.DEVNULL).stdout.split()
