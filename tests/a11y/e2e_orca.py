@@ -194,14 +194,14 @@ def run(command, title, window, browser=False, screen="1280x1024", settings=None
         learner.press("space", "Space on Next, fourth", steps=[step_20(1)])
         learner.press("Tab", "Tab", focus="Stop", enabled=MANUAL)
 
-        # Where the focus goes when Stop disables itself: to a button that can be pressed.
+        # Stop disables itself and ends the run: the focus goes to Start, so that Space alone
+        # begins the next run by hand.
         mark = session.mark()
         session.key("space")
         spoken = session.await_speech(
             mark, lambda s: focus_moves(s) and END_MESSAGE in announcements(s))
         moves = [b for b, _ in focus_moves(spoken)]
-        checks.expect(len(moves) == 1 and moves[0] in IDLE,
-                      "Space on Stop: Orca says the focus moved to a button that can be pressed",
+        checks.expect(moves == ["Start"], "Space on Stop: Orca says the focus moved to Start",
                       repr(spoken))
         learner.check("Space on Stop", spoken, moves[0] if moves else "Start", IDLE, (), True)
 
