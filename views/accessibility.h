@@ -12,16 +12,18 @@
 #include <QString>
 #include <array>
 
+#include "narration.h"
+
 class QColor;
 class QLabel;
 class QWidget;
 
 namespace a11y {
 
-// The words of the marks and of the listing.
-inline const QString kNotUsed = QStringLiteral("не используется");
-inline const QString kRead = QStringLiteral("чтение");
-inline const QString kWritten = QStringLiteral("запись");
+// The words of the marks (the core's, so announcements and names agree) and of the listing.
+inline const QString kNotUsed = QString::fromUtf8(demo::kMarkNone);
+inline const QString kRead = QString::fromUtf8(demo::kMarkRead);
+inline const QString kWritten = QString::fromUtf8(demo::kMarkWritten);
 inline const QString kLine = QStringLiteral("Строка");
 inline const QString kCurrentLine = QStringLiteral("текущая строка");
 inline const QString kActiveBlock = QStringLiteral("активный блок");

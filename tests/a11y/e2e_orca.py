@@ -17,6 +17,7 @@ import re
 import sys
 import time
 
+from checks import Checks
 from orca_harness import OrcaSession, SessionError
 
 TITLE = "Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."
@@ -50,21 +51,6 @@ def step_10(i):
 def step_20(i):
     return (["Строка 6: for i := 0 to 10 do", "A[%d]: не используется" % i,
              "i равно %d, запись" % (i + 1)], {"i", "A[%d]" % i})
-
-
-class Checks:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def expect(self, ok, what, detail=""):
-        print(("ok   " if ok else "FAIL ") + what + ("" if ok or not detail else ": " + detail),
-              flush=True)
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
-        return ok
 
 
 def focus_moves(spoken):
@@ -241,6 +227,16 @@ def run(command, title, window, browser=False, screen="1280x1024", settings=None
     return checks
 
 
+def outcome(session_run):
+    """The exit code of a run of the checks; a session that cannot start fails it."""
+    try:
+        checks = session_run()
+    except SessionError as error:
+        print("FAIL the session: %s" % error, flush=True)
+        return 1
+    return checks.exit_code()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--title", default=TITLE, help="what Orca says of the window")
@@ -249,13 +245,7 @@ def main():
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
     window = args.window or "^" + re.escape(args.title) + "$"
-    try:
-        checks = run(args.command, args.title, window)
-    except SessionError as error:
-        print("FAIL the session: %s" % error, flush=True)
-        return 1
-    print("%d passed, %d failed" % (checks.passed, checks.failed))
-    return 0 if checks.failed == 0 and checks.passed > 0 else 1
+    return outcome(lambda: run(args.command, args.title, window))
 
 
 if __name__ == "__main__":

@@ -14,8 +14,7 @@ import os
 import re
 import sys
 
-from e2e_orca import TITLE, run
-from orca_harness import SessionError
+from e2e_orca import TITLE, outcome, run
 
 # Without a window manager Chromium draws its own title bar, 56 px high, above the page:
 # a window of this size shows the page at 1056 x 606, scale 1. ("--kiosk" without a window
@@ -53,14 +52,8 @@ def main():
         print("FAIL the web page %r is missing: build it with `./dev.sh web`" % page, flush=True)
         return 1
     page = os.path.abspath(page)
-    try:
-        checks = run(chromium(page), TITLE, "^" + re.escape(TITLE), browser=True,
-                     settings=ORCA_SETTINGS)
-    except SessionError as error:
-        print("FAIL the session: %s" % error, flush=True)
-        return 1
-    print("%d passed, %d failed" % (checks.passed, checks.failed))
-    return 0 if checks.failed == 0 and checks.passed > 0 else 1
+    return outcome(lambda: run(chromium(page), TITLE, "^" + re.escape(TITLE), browser=True,
+                               settings=ORCA_SETTINGS))
 
 
 if __name__ == "__main__":

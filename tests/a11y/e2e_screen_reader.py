@@ -17,6 +17,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from checks import Checks
+
 APP_NAME = "array-loops"
 UNKNOWN = "?!"
 NOT_USED = "не используется"
@@ -32,24 +34,6 @@ WATCHED_EVENTS = (
     "object:property-change:accessible-name",
     "object:property-change:accessible-description",
 )
-
-
-class Checks:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def expect(self, ok, what, detail=""):
-        print(("ok   " if ok else "FAIL ") + what + ("" if ok or not detail else ": " + detail),
-              flush=True)
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
-        return ok
-
-    def equal(self, actual, expected, what):
-        return self.expect(actual == expected, what, "got %r, want %r" % (actual, expected))
 
 
 def pump(seconds, done=lambda: False):
@@ -269,8 +253,7 @@ def main():
             program.kill()
             program.wait()
 
-    print("%d passed, %d failed" % (checks.passed, checks.failed))
-    return 0 if checks.failed == 0 and checks.passed > 0 else 1
+    return checks.exit_code()
 
 
 if __name__ == "__main__":
