@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "interfaces.h"
+#include "scene.h"
 #include "sets.h"
 
 namespace demo {
@@ -22,7 +23,6 @@ inline constexpr char kMarkNone[] = "не используется";
 inline constexpr char kMarkRead[] = "чтение";
 inline constexpr char kMarkWritten[] = "запись";
 
-enum class Mark { None, Read, Written };
 const char* MarkWord(Mark mark);
 
 // "i" for the cell of i, "A[k]" for the cell of A[k].
