@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sample_program.h"
+
 namespace demo {
 
 namespace step {
@@ -47,25 +49,122 @@ bool IndexesInRange(std::int32_t code, std::int32_t i) {
 
 }  // namespace
 
-Demonstration::Demonstration(ListingView& listing, CellsView& cells, ScreenView& screen,
-                             ButtonBar& buttons, StepTimer& timer)
-    : listing_(listing), cells_(cells), screen_(screen), buttons_(buttons), timer_(timer) {}
+Demonstration::Demonstration(SceneView& view, StepTimer& timer) : view_(view), timer_(timer) {
+  scene_.enabled.fill(true);
+}
+
+template <typename Handler>
+void Demonstration::Handle(Handler handler) {
+  const Scene before = scene_;
+  handler();
+  view_.Show(before, scene_);
+}
+
+void Demonstration::SelectLine(int line) {
+  scene_.line = line >= 1 && line <= static_cast<int>(kProgramLines.size()) ? line : 0;
+}
+
+void Demonstration::MarkCodeLines(const LineSet& lines) {
+  scene_.block.reset();
+  for (std::size_t k = 1; k <= kProgramLines.size(); ++k) {
+    scene_.block.set(k, lines.test(k));
+  }
+}
+
+void Demonstration::ShowCell(Cell cell, const std::string& text, bool markWritten) {
+  if (const int slot = SlotOf(cell); slot >= 0) {
+    scene_.cells[static_cast<std::size_t>(slot)].text = text;
+  }
+  if (markWritten) {
+    SetMark(cell, Mark::Written);
+  }
+}
+
+void Demonstration::SetMark(Cell cell, Mark mark) {
+  if (const int slot = SlotOf(cell); slot >= 0) {
+    scene_.cells[static_cast<std::size_t>(slot)].mark = mark;
+  }
+}
+
+void Demonstration::MarkCellRead(Cell cell) {
+  SetMark(cell, Mark::Read);
+}
+
+void Demonstration::MarkCellNeutral(Cell cell) {
+  SetMark(cell, Mark::None);
+}
+
+void Demonstration::MarkArray(const IndexSet& indexes, Mark mark) {
+  for (int k = 0; k < kElements; ++k) {
+    if (Contains(indexes, k)) {
+      SetMark(za(k), mark);
+    }
+  }
+}
+
+void Demonstration::ClearArrayMarks() {
+  MarkArray(IndexSet().set(), Mark::None);
+}
+
+void Demonstration::MarkArrayRead(const IndexSet& indexes) {
+  MarkArray(indexes, Mark::Read);
+}
+
+void Demonstration::MarkArrayWritten(const IndexSet& indexes) {
+  MarkArray(indexes, Mark::Written);
+}
+
+void Demonstration::SetArrayCaption(int k, const std::string& text) {
+  if (const int slot = SlotOf(za(k)); slot > 0) {
+    scene_.cells[static_cast<std::size_t>(slot)].text = text;
+  }
+}
+
+void Demonstration::ClearScreen() {
+  screenText_.Clear();
+  scene_.screen = screenText_.Rows();
+}
+
+void Demonstration::WriteToScreen(int value) {
+  screenText_.Write(value);
+  scene_.screen = screenText_.Rows();
+}
+
+void Demonstration::EndScreenLine() {
+  screenText_.EndLine();
+  scene_.screen = screenText_.Rows();
+}
+
+void Demonstration::AddScreenLine(const std::string& text) {
+  screenText_.AddLine(text);
+  scene_.screen = screenText_.Rows();
+}
+
+void Demonstration::SetButtonEnabled(Button button, bool enabled) {
+  scene_.enabled[static_cast<std::size_t>(button)] = enabled;
+}
 
 void Demonstration::Prepare() {
-  listing_.MarkCodeLines(kFirstActiveBlock);
-  trace.NextStep = step::kLoop1Entry;
-  buttons_.SetButtonEnabled(Button::Start, true);
-  buttons_.SetButtonEnabled(Button::Next, false);
-  buttons_.SetButtonEnabled(Button::Stop, false);
-  buttons_.SetButtonEnabled(Button::PauseAuto, false);
+  Handle([this] {
+    MarkCodeLines(kFirstActiveBlock);
+    trace.NextStep = step::kLoop1Entry;
+    SetButtonEnabled(Button::Start, true);
+    SetButtonEnabled(Button::Next, false);
+    SetButtonEnabled(Button::Stop, false);
+    SetButtonEnabled(Button::PauseAuto, false);
+  });
 }
 
 void Demonstration::SetI(std::int32_t value) {
   trace.x_i = value;
-  cells_.ShowCell(z_i, DecimalText(value), true);
+  ShowCell(z_i, DecimalText(value), true);
 }
 
 void Demonstration::DoStep() {
+  Handle([this] { Step(); });
+}
+
+void Demonstration::Step() {
   using namespace step;
   auto& A = trace.A;
   const std::int32_t i = trace.x_i;
@@ -77,99 +176,99 @@ void Demonstration::DoStep() {
 
   switch (trace.NextStep) {
     case kLoop1Entry:
-      listing_.SelectLine(6);
-      screen_.ClearScreen();
+      SelectLine(6);
+      ClearScreen();
       SetI(0);
-      listing_.MarkCodeLines(MakeSet({6, 7}));
+      MarkCodeLines(MakeSet({6, 7}));
       next = kLoop1Body;
       break;
     case kLoop1Body:
-      listing_.SelectLine(7);
-      cells_.MarkCellRead(z_i);
+      SelectLine(7);
+      MarkCellRead(z_i);
       A[i] = i - 1;
-      cells_.SetArrayCaption(i, DecimalText(A[i]));
-      cells_.ClearArrayMarks();
-      cells_.MarkArrayWritten(Only(i));
+      SetArrayCaption(i, DecimalText(A[i]));
+      ClearArrayMarks();
+      MarkArrayWritten(Only(i));
       next = kLoop1Step;
       break;
     case kLoop1Step:
-      listing_.SelectLine(6);
-      cells_.ClearArrayMarks();
+      SelectLine(6);
+      ClearArrayMarks();
       SetI(Plus(i, 1));
       next = trace.x_i > 10 ? kLoop2Entry : kLoop1Body;
       break;
     case kLoop2Entry:
-      listing_.SelectLine(8);
+      SelectLine(8);
       SetI(0);
-      listing_.MarkCodeLines(MakeSet({8, 9}));
+      MarkCodeLines(MakeSet({8, 9}));
       next = kLoop2Body;
       break;
     case kLoop2Body:
-      listing_.SelectLine(9);
-      cells_.MarkCellNeutral(z_i);
-      cells_.ClearArrayMarks();
-      cells_.MarkArrayRead(Only(i));
-      screen_.WriteToScreen(A[i]);
+      SelectLine(9);
+      MarkCellNeutral(z_i);
+      ClearArrayMarks();
+      MarkArrayRead(Only(i));
+      WriteToScreen(A[i]);
       next = kLoop2Step;
       break;
     case kLoop2Step:
-      listing_.SelectLine(8);
-      cells_.ClearArrayMarks();
+      SelectLine(8);
+      ClearArrayMarks();
       SetI(Plus(i, 1));
       next = trace.x_i > 10 ? kWriteln : kLoop2Body;
       break;
     case kWriteln:
-      listing_.SelectLine(10);
-      cells_.MarkCellNeutral(z_i);
-      cells_.ClearArrayMarks();
-      listing_.MarkCodeLines(LineSet{});
-      screen_.EndScreenLine();
+      SelectLine(10);
+      MarkCellNeutral(z_i);
+      ClearArrayMarks();
+      MarkCodeLines(LineSet{});
+      EndScreenLine();
       next = kLoop3Entry;
       break;
     case kLoop3Entry:
-      listing_.SelectLine(11);
+      SelectLine(11);
       SetI(10);
-      listing_.MarkCodeLines(MakeSet({11, 12}));
+      MarkCodeLines(MakeSet({11, 12}));
       next = kLoop3Body;
       break;
     case kLoop3Body:
-      listing_.SelectLine(12);
-      cells_.MarkCellNeutral(z_i);
+      SelectLine(12);
+      MarkCellNeutral(z_i);
       A[i - 1] = A[i];
-      cells_.SetArrayCaption(i - 1, DecimalText(A[i - 1]));
-      cells_.ClearArrayMarks();
-      cells_.MarkArrayWritten(Only(i - 1));
-      cells_.MarkArrayRead(Only(i));
+      SetArrayCaption(i - 1, DecimalText(A[i - 1]));
+      ClearArrayMarks();
+      MarkArrayWritten(Only(i - 1));
+      MarkArrayRead(Only(i));
       next = kLoop3Step;
       break;
     case kLoop3Step:
-      listing_.SelectLine(11);
-      cells_.ClearArrayMarks();
+      SelectLine(11);
+      ClearArrayMarks();
       SetI(Plus(i, -1));
       next = trace.x_i < 1 ? kLoop4Entry : kLoop3Body;
       break;
     case kLoop4Entry:
-      listing_.SelectLine(13);
+      SelectLine(13);
       SetI(0);
-      listing_.MarkCodeLines(MakeSet({13, 14}));
+      MarkCodeLines(MakeSet({13, 14}));
       next = kLoop4Body;
       break;
     case kLoop4Body:
-      listing_.SelectLine(14);
-      cells_.MarkCellNeutral(z_i);
-      cells_.ClearArrayMarks();
-      cells_.MarkArrayRead(Only(i));
-      screen_.WriteToScreen(A[i]);
+      SelectLine(14);
+      MarkCellNeutral(z_i);
+      ClearArrayMarks();
+      MarkArrayRead(Only(i));
+      WriteToScreen(A[i]);
       next = kLoop4Step;
       break;
     case kLoop4Step:
-      listing_.SelectLine(13);
-      cells_.ClearArrayMarks();
+      SelectLine(13);
+      ClearArrayMarks();
       SetI(Plus(i, 1));
       next = trace.x_i > 10 ? kEnd : kLoop4Body;
       break;
     case kEnd:
-      bbStopClick();
+      Stop();
       return;
     default:
       return;
@@ -182,19 +281,21 @@ void Demonstration::DoStep() {
 }
 
 void Demonstration::SetButtons(bool start, bool next, bool stop, bool autoRun, bool pause) {
-  buttons_.SetButtonEnabled(Button::Start, start);
-  buttons_.SetButtonEnabled(Button::Next, next);
-  buttons_.SetButtonEnabled(Button::Stop, stop);
-  buttons_.SetButtonEnabled(Button::Auto, autoRun);
-  buttons_.SetButtonEnabled(Button::PauseAuto, pause);
+  SetButtonEnabled(Button::Start, start);
+  SetButtonEnabled(Button::Next, next);
+  SetButtonEnabled(Button::Stop, stop);
+  SetButtonEnabled(Button::Auto, autoRun);
+  SetButtonEnabled(Button::PauseAuto, pause);
 }
 
 void Demonstration::bbStartClick() {
-  SetButtons(false, true, true, false, true);
-  listing_.SelectLine(0);
-  trace.Auto = false;
-  trace.NextStep = step::kLoop1Entry;
-  DoStep();
+  Handle([this] {
+    SetButtons(false, true, true, false, true);
+    SelectLine(0);
+    trace.Auto = false;
+    trace.NextStep = step::kLoop1Entry;
+    Step();
+  });
 }
 
 void Demonstration::bbNextClick() {
@@ -202,46 +303,56 @@ void Demonstration::bbNextClick() {
 }
 
 void Demonstration::bbAutoClick() {
-  SetButtons(false, false, true, false, true);
-  trace.Auto = true;
-  trace.NextStep = step::kLoop1Entry;
-  DoStep();
-  timer_.SetEnabled(true);  // already armed by step 0; kept so the chain starts whatever it did
+  Handle([this] {
+    SetButtons(false, false, true, false, true);
+    trace.Auto = true;
+    trace.NextStep = step::kLoop1Entry;
+    Step();
+    timer_.SetEnabled(true);  // already armed by step 0; kept so the chain starts whatever it did
+  });
 }
 
 void Demonstration::bbPauseAutoClick() {
-  if (trace.Auto) {
-    trace.Auto = false;
-    if (timer_.Enabled()) {
-      timer_.SetEnabled(false);
+  Handle([this] {
+    if (trace.Auto) {
+      trace.Auto = false;
+      if (timer_.Enabled()) {
+        timer_.SetEnabled(false);
+      }
+      SetButtonEnabled(Button::Next, true);
+    } else {
+      SetButtonEnabled(Button::Next, false);
+      trace.Auto = true;
+      timer_.SetEnabled(true);
     }
-    buttons_.SetButtonEnabled(Button::Next, true);
-  } else {
-    buttons_.SetButtonEnabled(Button::Next, false);
-    trace.Auto = true;
-    timer_.SetEnabled(true);
-  }
+  });
 }
 
 void Demonstration::bbStopClick() {
+  Handle([this] { Stop(); });
+}
+
+void Demonstration::Stop() {
   timer_.SetEnabled(false);
   trace.Auto = false;
   trace.NextStep = step::kLoop1Entry;
-  listing_.SelectLine(0);
+  SelectLine(0);
   SetButtons(true, false, false, true, false);
-  cells_.ShowCell(z_i, kUnknownCaption, false);
-  cells_.MarkCellNeutral(z_i);
-  listing_.MarkCodeLines(LineSet{});
-  cells_.ClearArrayMarks();
+  ShowCell(z_i, kUnknownCaption, false);
+  MarkCellNeutral(z_i);
+  MarkCodeLines(LineSet{});
+  ClearArrayMarks();
   for (int k = 0; k < kElements; ++k) {
-    cells_.SetArrayCaption(k, kUnknownCaption);
+    SetArrayCaption(k, kUnknownCaption);
   }
-  screen_.AddScreenLine(kEndMessage);
+  AddScreenLine(kEndMessage);
 }
 
 void Demonstration::Timer1Timer() {
-  timer_.SetEnabled(false);
-  DoStep();
+  Handle([this] {
+    timer_.SetEnabled(false);
+    Step();
+  });
 }
 
 }  // namespace demo

@@ -2,14 +2,15 @@
 
 // The demonstration core: the simulated state of the sample program, the step machine that
 // walks its fixed path of 92 visible steps, and the handlers of the five buttons and the
-// timer. It knows nothing of widgets; it drives the views, buttons and timer through the
-// interfaces in interfaces.h, so the Qt window and the tests plug in the same way.
+// timer. It knows nothing of widgets: each handler works on the core's own Scene, then hands
+// the scene before and after it to the front end; the timer is the one other door.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "interfaces.h"
+#include "screen_text.h"
 
 namespace demo {
 
@@ -38,7 +39,6 @@ bool IsValid(std::int32_t code);
 }  // namespace step
 
 inline constexpr int kElements = 11;  // A[0..10]
-inline constexpr char kUnknownCaption[] = "?!";
 inline constexpr char kEndMessage[] = "Программа закончена...";
 // The block shown in blue before the first run: the declaration of A and the two loops that
 // assign its elements.
@@ -54,8 +54,9 @@ struct TraceState {
 
 class Demonstration {
  public:
-  Demonstration(ListingView& listing, CellsView& cells, ScreenView& screen, ButtonBar& buttons,
-                StepTimer& timer);
+  // The scene starts as the window definition has it: nothing marked, "?!" in every cell,
+  // an empty screen and all five buttons enabled.
+  Demonstration(SceneView& view, StepTimer& timer);
 
   // The window's creation steps that belong to the demonstration: the first active block,
   // step code 0 and the idle buttons (Auto keeps the enabled state the window gave it).
@@ -73,17 +74,42 @@ class Demonstration {
   void bbPauseAutoClick();
   void Timer1Timer();
 
+  // What the learner sees now.
+  const Scene& scene() const { return scene_; }
+
   TraceState trace;
 
  private:
+  // Runs a handler on the scene, then shows the front end what it changed.
+  template <typename Handler>
+  void Handle(Handler handler);
+  void Step();
+  void Stop();
+
+  // What the steps do to the scene.
+  void SelectLine(int line);
+  void MarkCodeLines(const LineSet& lines);
+  void ShowCell(Cell cell, const std::string& text, bool markWritten);
+  void MarkCellRead(Cell cell);
+  void MarkCellNeutral(Cell cell);
+  void ClearArrayMarks();
+  void MarkArrayRead(const IndexSet& indexes);
+  void MarkArrayWritten(const IndexSet& indexes);
+  void SetArrayCaption(int k, const std::string& text);
+  void ClearScreen();
+  void WriteToScreen(int value);
+  void EndScreenLine();
+  void AddScreenLine(const std::string& text);
+  void SetButtonEnabled(Button button, bool enabled);
   void SetI(std::int32_t value);
   void SetButtons(bool start, bool next, bool stop, bool autoRun, bool pause);
+  void SetMark(Cell cell, Mark mark);
+  void MarkArray(const IndexSet& indexes, Mark mark);
 
-  ListingView& listing_;
-  CellsView& cells_;
-  ScreenView& screen_;
-  ButtonBar& buttons_;
+  SceneView& view_;
   StepTimer& timer_;
+  Scene scene_;
+  ScreenText screenText_;
 };
 
 }  // namespace demo

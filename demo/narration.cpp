@@ -3,23 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "demonstration.h"
 #include "sample_program.h"
 
 namespace demo {
 
 namespace {
-
-constexpr int kSlotI = 0;
-constexpr int kFirstElement = 1;
-
-std::string Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const auto last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
-}
 
 std::string LinesText(const LineSet& lines) {
   std::string text;
@@ -43,6 +32,37 @@ void Sentence(std::string& out, const std::string& sentence) {
   }
 }
 
+void SayCell(std::string& out, int slot, const CellScene& before, const CellScene& now) {
+  const std::string name = VariableName(CellAt(slot));
+  if (now.text != before.text) {
+    Sentence(out, name + " равно " + now.text +
+                      (now.mark != before.mark ? std::string(", ") + MarkWord(now.mark)
+                                               : std::string()));
+  } else if (now.mark != before.mark) {
+    Sentence(out, name + ": " + MarkWord(now.mark));
+  }
+}
+
+bool IsCleared(const Scene& before, const Scene& after) {
+  return after.screen == Scene().screen && before.screen != after.screen;
+}
+
+// What the screen gained: a new row, or the values written to the row that grew.
+std::string ScreenNews(const Scene& before, const Scene& after) {
+  if (after.screen.size() > before.screen.size()) {
+    return "новая строка";
+  }
+  std::string news;
+  for (std::size_t r = 0; r < after.screen.size() && r < before.screen.size(); ++r) {
+    const std::string& was = before.screen[r];
+    const std::string& now = after.screen[r];
+    if (now.size() > was.size() && now.compare(0, was.size(), was) == 0) {
+      news += (news.empty() ? "" : ", ") + Trimmed(std::string_view(now).substr(was.size()));
+    }
+  }
+  return news;
+}
+
 }  // namespace
 
 const char* MarkWord(Mark mark) {
@@ -61,240 +81,78 @@ std::string VariableName(Cell cell) {
   return cell.IsI() ? "i" : "A[" + std::to_string(cell.element) + "]";
 }
 
-Narrator::Narrator(ListingView& listing, CellsView& cells, ScreenView& screen)
-    : listing_(listing), cells_(cells), screen_(screen) {}
-
-int Narrator::SlotOf(Cell cell) {
-  if (cell.IsI()) {
-    return kSlotI;
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return {};
   }
-  if (cell.element < 0 || cell.element >= kCellCount - kFirstElement) {
-    return -1;
+  const auto last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string RowSpeech(int line, std::string_view text, bool current, bool active) {
+  std::string speech = std::string(kLine) + ' ' + std::to_string(line);
+  if (const std::string trimmed = Trimmed(text); !trimmed.empty()) {
+    speech += ": " + trimmed;
   }
-  return kFirstElement + cell.element;
-}
-
-void Narrator::Touched(Topic topic, int cell) {
-  const bool known = std::any_of(touched_.begin(), touched_.end(), [&](const Touch& t) {
-    return t.topic == topic && t.cell == cell;
-  });
-  if (known) {
-    return;
+  if (current) {
+    speech += std::string(", ") + kCurrentLine;
   }
-  touched_.push_back({topic, cell});
-  switch (topic) {
-    case Topic::Line:
-      lineBefore_ = line_;
-      break;
-    case Topic::Block:
-      blockBefore_ = block_;
-      break;
-    case Topic::Cell:
-      cellsBefore_[static_cast<std::size_t>(cell)] = cellStates_[static_cast<std::size_t>(cell)];
-      break;
-    case Topic::Screen:
-      break;
+  if (active) {
+    speech += std::string(", ") + kActiveBlock;
   }
+  return speech;
 }
 
-void Narrator::TouchCell(int slot) {
-  Touched(Topic::Cell, slot);
+std::string RowSpeech(int line, bool current, bool active) {
+  return RowSpeech(line, kProgramLines[static_cast<std::size_t>(line - 1)], current, active);
 }
 
-bool Narrator::Differs(const Touch& touch) const {
-  switch (touch.topic) {
-    case Topic::Line:
-      return line_ != lineBefore_;
-    case Topic::Block:
-      return block_ != blockBefore_;
-    case Topic::Cell:
-      return cellStates_[static_cast<std::size_t>(touch.cell)] !=
-             cellsBefore_[static_cast<std::size_t>(touch.cell)];
-    case Topic::Screen:
-      return !screenNews_.empty();
-  }
-  return false;
+std::string CellSpeech(Cell cell, const std::string& text, Mark mark) {
+  return VariableName(cell) + ' ' + text + ' ' + MarkWord(mark);
 }
 
-void Narrator::Changed(Topic topic, int cell) {
-  const Touch touch{topic, cell};
-  const bool known = std::any_of(order_.begin(), order_.end(), [&](const Touch& t) {
-    return t.topic == topic && t.cell == cell;
-  });
-  if (!known && Differs(touch)) {
-    order_.push_back(touch);
-  }
-}
-
-void Narrator::SetMark(int slot, Mark mark) {
-  if (slot < 0) {
-    return;
-  }
-  TouchCell(slot);
-  cellStates_[static_cast<std::size_t>(slot)].mark = mark;
-  Changed(Topic::Cell, slot);
-}
-
-void Narrator::MarkArray(const IndexSet& indexes, Mark mark) {
-  for (int k = 0; k < kCellCount - kFirstElement; ++k) {
-    if (Contains(indexes, k)) {
-      SetMark(kFirstElement + k, mark);
-    }
-  }
-}
-
-void Narrator::SelectLine(int line) {
-  listing_.SelectLine(line);
-  Touched(Topic::Line);
-  line_ = line >= 1 && line <= static_cast<int>(kProgramLines.size()) ? line : 0;
-  Changed(Topic::Line);
-}
-
-void Narrator::MarkCodeLines(const LineSet& lines) {
-  listing_.MarkCodeLines(lines);
-  Touched(Topic::Block);
-  block_.reset();
-  for (std::size_t k = 1; k <= kProgramLines.size(); ++k) {
-    block_.set(k, lines.test(k));
-  }
-  Changed(Topic::Block);
-}
-
-void Narrator::ShowCell(Cell cell, const std::string& text, bool markWritten) {
-  cells_.ShowCell(cell, text, markWritten);
-  const int slot = SlotOf(cell);
-  if (slot < 0) {
-    return;
-  }
-  TouchCell(slot);
-  cellStates_[static_cast<std::size_t>(slot)].text = text;
-  if (markWritten) {
-    cellStates_[static_cast<std::size_t>(slot)].mark = Mark::Written;
-  }
-  Changed(Topic::Cell, slot);
-}
-
-void Narrator::MarkCellRead(Cell cell) {
-  cells_.MarkCellRead(cell);
-  SetMark(SlotOf(cell), Mark::Read);
-}
-
-void Narrator::MarkCellNeutral(Cell cell) {
-  cells_.MarkCellNeutral(cell);
-  SetMark(SlotOf(cell), Mark::None);
-}
-
-void Narrator::ClearArrayMarks() {
-  cells_.ClearArrayMarks();
-  for (int slot = kFirstElement; slot < kCellCount; ++slot) {
-    SetMark(slot, Mark::None);
-  }
-}
-
-void Narrator::MarkArrayRead(const IndexSet& indexes) {
-  cells_.MarkArrayRead(indexes);
-  MarkArray(indexes, Mark::Read);
-}
-
-void Narrator::MarkArrayWritten(const IndexSet& indexes) {
-  cells_.MarkArrayWritten(indexes);
-  MarkArray(indexes, Mark::Written);
-}
-
-void Narrator::SetArrayCaption(int k, const std::string& text) {
-  cells_.SetArrayCaption(k, text);
-  const int slot = SlotOf(Cell{k});
-  if (slot < 0) {
-    return;
-  }
-  TouchCell(slot);
-  cellStates_[static_cast<std::size_t>(slot)].text = text;
-  Changed(Topic::Cell, slot);
-}
-
-void Narrator::ClearScreen() {
-  screen_.ClearScreen();
-  if (!screenEmpty_) {
-    Touched(Topic::Screen);
-    screenNews_.emplace_back("очищен");
-    Changed(Topic::Screen);
-  }
-  screenEmpty_ = true;
-}
-
-void Narrator::WriteToScreen(int value) {
-  screen_.WriteToScreen(value);
-  Touched(Topic::Screen);
-  screenNews_.push_back(std::to_string(value));
-  screenEmpty_ = false;
-  Changed(Topic::Screen);
-}
-
-void Narrator::EndScreenLine() {
-  screen_.EndScreenLine();
-  Touched(Topic::Screen);
-  screenNews_.emplace_back("новая строка");
-  screenEmpty_ = false;
-  Changed(Topic::Screen);
-}
-
-void Narrator::AddScreenLine(const std::string& text) {
-  screen_.AddScreenLine(text);
-  endMessages_.push_back(text);
-  screenEmpty_ = false;
-}
-
-std::string Narrator::TakeAnnouncement() {
+// The order is the order in which the steps change things: the line first; a cleared
+// screen before the cells; the cells, i last when its value changed (a loop step counts it
+// after clearing the marks of A) and first otherwise; the active block; what the screen
+// gained.
+std::string Narrate(const Scene& before, const Scene& after) {
   std::string out;
-  if (!endMessages_.empty()) {
-    for (const std::string& message : endMessages_) {
-      Sentence(out, message);
-    }
-  } else {
-    for (const Touch& touch : order_) {
-      switch (touch.topic) {
-        case Topic::Line:
-          if (line_ != lineBefore_ && line_ != 0) {
-            Sentence(out, "Строка " + std::to_string(line_) + ": " +
-                              Trimmed(kProgramLines[static_cast<std::size_t>(line_ - 1)]));
-          }
-          break;
-        case Topic::Block:
-          if (block_ != blockBefore_) {
-            Sentence(out, block_.none() ? std::string("Активного блока нет")
-                                        : "Активный блок: " + LinesText(block_));
-          }
-          break;
-        case Topic::Cell: {
-          const auto slot = static_cast<std::size_t>(touch.cell);
-          const CellState& now = cellStates_[slot];
-          const CellState& before = cellsBefore_[slot];
-          const std::string name =
-              VariableName(slot == kSlotI ? z_i : za(static_cast<int>(slot) - kFirstElement));
-          if (now.text != before.text) {
-            Sentence(out, name + " равно " + now.text +
-                              (now.mark != before.mark ? std::string(", ") + MarkWord(now.mark)
-                                                       : std::string()));
-          } else if (now.mark != before.mark) {
-            Sentence(out, name + ": " + MarkWord(now.mark));
-          }
-          break;
-        }
-        case Topic::Screen: {
-          std::string news;
-          for (const std::string& piece : screenNews_) {
-            news += (news.empty() ? "" : ", ") + piece;
-          }
-          Sentence(out, "Экран: " + news);
-          break;
-        }
-      }
+  const auto ended = [](const Scene& scene) {
+    return std::count(scene.screen.begin(), scene.screen.end(), std::string(kEndMessage));
+  };
+  if (ended(after) > ended(before)) {
+    Sentence(out, kEndMessage);
+    return out;
+  }
+  if (after.line != before.line && after.line != 0) {
+    Sentence(out, std::string(kLine) + ' ' + std::to_string(after.line) + ": " +
+                      Trimmed(kProgramLines[static_cast<std::size_t>(after.line - 1)]));
+  }
+  const bool cleared = IsCleared(before, after);
+  if (cleared) {
+    Sentence(out, std::string(kScreen) + ": очищен");
+  }
+  const bool iLast = after.cells[0].text != before.cells[0].text;
+  if (!iLast) {
+    SayCell(out, 0, before.cells[0], after.cells[0]);
+  }
+  for (int slot = 1; slot < Scene::kCells; ++slot) {
+    const auto k = static_cast<std::size_t>(slot);
+    SayCell(out, slot, before.cells[k], after.cells[k]);
+  }
+  if (iLast) {
+    SayCell(out, 0, before.cells[0], after.cells[0]);
+  }
+  if (after.block != before.block) {
+    Sentence(out, after.block.none() ? std::string("Активного блока нет")
+                                     : "Активный блок: " + LinesText(after.block));
+  }
+  if (!cleared && after.screen != before.screen) {
+    if (const std::string news = ScreenNews(before, after); !news.empty()) {
+      Sentence(out, std::string(kScreen) + ": " + news);
     }
   }
-  touched_.clear();
-  order_.clear();
-  screenNews_.clear();
-  endMessages_.clear();
   return out;
 }
 

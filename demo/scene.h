@@ -15,8 +15,11 @@ namespace demo {
 
 enum class Mark { None, Read, Written };
 
+// What a cell shows while its value is not known.
+inline constexpr char kUnknownCaption[] = "?!";
+
 struct CellScene {
-  std::string text = "?!";
+  std::string text = kUnknownCaption;
   Mark mark = Mark::None;
   friend bool operator==(const CellScene&, const CellScene&) = default;
 };

@@ -13,6 +13,8 @@ std::string Format3d(int value) {
 
 }  // namespace
 
+namespace demo {
+
 void ScreenText::Clear() {
   rows_.assign(1, std::string());
 }
@@ -58,3 +60,5 @@ std::string ScreenText::Text(const std::string& lineBreak) const {
   }
   return text;
 }
+
+}  // namespace demo

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace demo {
+
 class ScreenText {
  public:
   void Clear();
@@ -27,3 +29,5 @@ class ScreenText {
  private:
   std::vector<std::string> rows_{std::string()};
 };
+
+}  // namespace demo

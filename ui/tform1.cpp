@@ -19,8 +19,10 @@
 #include "accessibility.h"
 #include "cell_panel.h"
 #include "code_listing.h"
+#include "focus.h"
 #include "look.h"
 #include "memory_cells.h"
+#include "narration.h"
 #include "output_screen.h"
 #include "page_style.h"
 #include "pictures.h"
@@ -133,9 +135,8 @@ TForm1::TForm1(QWidget* parent)
   listing_ = std::make_unique<CodeListing>(SampleProgramText(), ui->CodePanel, ui->NPanel);
   cells_ = std::make_unique<MemoryCells>(this, ui->z_i);
   screen_ = std::make_unique<OutputScreen>(ui->mOut);
-  narrator_ = std::make_unique<demo::Narrator>(*listing_, *cells_, *screen_);
   announcer_ = std::make_unique<a11y::Announcer>(this);
-  core_ = std::make_unique<demo::Demonstration>(*narrator_, *narrator_, *narrator_, *this, Timer1_);
+  core_ = std::make_unique<demo::Demonstration>(*this, Timer1_);
 
   connect(ui->bbStart, &QPushButton::clicked, this, &TForm1::bbStartClick);
   connect(ui->bbNext, &QPushButton::clicked, this, &TForm1::bbNextClick);
@@ -157,8 +158,7 @@ void TForm1::FormCreate() {
   listing_->BuildListing();
   cells_->BindArrayCells();
   core_->Prepare();
-  // The window as it first shows is no news.
-  narrator_->TakeAnnouncement();
+  created_ = true;
 }
 
 void TForm1::BuildProgramPage() {
@@ -189,15 +189,9 @@ void TForm1::ApplyLook() {
   for (CellPanel* cell : findChildren<CellPanel*>()) {
     cell->setColor(look::clInfoBk());
   }
-  const std::array<std::pair<QPushButton*, demo::Button>, 5> buttons = {{
-      {ui->bbStart, demo::Button::Start},
-      {ui->bbNext, demo::Button::Next},
-      {ui->bbStop, demo::Button::Stop},
-      {ui->bbAuto, demo::Button::Auto},
-      {ui->bbPauseAuto, demo::Button::PauseAuto},
-  }};
-  for (const auto& [button, which] : buttons) {
-    button->setIcon(ButtonPicture(which));
+  buttons_ = {ui->bbStart, ui->bbNext, ui->bbStop, ui->bbAuto, ui->bbPauseAuto};
+  for (std::size_t k = 0; k < buttons_.size(); ++k) {
+    buttons_[k]->setIcon(ButtonPicture(static_cast<demo::Button>(k)));
   }
   ui->Label9->setText(kCredit);
 }
@@ -262,88 +256,53 @@ void TForm1::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-QPushButton* TForm1::ButtonOf(demo::Button button) const {
-  switch (button) {
-    case demo::Button::Start:
-      return ui->bbStart;
-    case demo::Button::Next:
-      return ui->bbNext;
-    case demo::Button::Stop:
-      return ui->bbStop;
-    case demo::Button::Auto:
-      return ui->bbAuto;
-    case demo::Button::PauseAuto:
-      return ui->bbPauseAuto;
+void TForm1::Show(const demo::Scene& before, const demo::Scene& after) {
+  listing_->Show(after);
+  cells_->Show(before, after);
+  screen_->Show(before, after);
+  ShowButtons(before, after);
+  // A screen reader hears where the focus went, then what the press or tick changed.
+  if (created_) {
+    announcer_->Say(QString::fromStdString(demo::Narrate(before, after)));
   }
-  return nullptr;
 }
 
-void TForm1::SetButtonEnabled(demo::Button button, bool enabled) {
-  QPushButton* target = ButtonOf(button);
-  if (target == nullptr) {
-    return;
-  }
-  // Qt hands the focus of a button being disabled to whichever button is enabled at this
-  // instant, halfway through switching them; HandOnFocus does it once all are switched.
-  if (!enabled && target->isEnabled() && focusWidget() == target) {
-    focusOrphan_ = target;
-    target->clearFocus();
-  }
-  target->setEnabled(enabled);
-}
-
-// A button that lost the keyboard focus by being disabled hands it on, so Space keeps
-// pressing something: to Start when the run has just ended (Start can be pressed only
-// then), so that Space begins the next run by hand as the last one was stepped; otherwise
-// as Tab would, to the next of the five buttons that can be pressed now.
-void TForm1::HandOnFocus() {
-  QPushButton* orphan = std::exchange(focusOrphan_, nullptr);
-  if (orphan == nullptr || focusWidget() != nullptr) {
-    return;
-  }
-  if (ui->bbStart->isEnabled()) {
-    ui->bbStart->setFocus(Qt::TabFocusReason);
-    return;
-  }
-  const std::array<QPushButton*, 5> order = {ui->bbStart, ui->bbNext, ui->bbStop, ui->bbAuto,
-                                             ui->bbPauseAuto};
-  const auto at =
-      static_cast<std::size_t>(std::find(order.begin(), order.end(), orphan) - order.begin());
-  for (std::size_t k = 1; k <= order.size(); ++k) {
-    if (QPushButton* next = order[(at + k) % order.size()]; next->isEnabled()) {
-      next->setFocus(Qt::TabFocusReason);
-      return;
+void TForm1::ShowButtons(const demo::Scene& before, const demo::Scene& after) {
+  // Qt hands the focus of a button being disabled to whichever button is enabled at that
+  // instant, halfway through switching them; the core's rule decides once all are switched.
+  QPushButton* heir = nullptr;
+  for (std::size_t k = 0; k < buttons_.size(); ++k) {
+    QPushButton* button = buttons_[k];
+    if (focusWidget() == button && button->isEnabled()) {
+      if (const auto to = demo::FocusHandedOn(before, after, static_cast<demo::Button>(k))) {
+        heir = buttons_[static_cast<std::size_t>(*to)];
+        button->clearFocus();
+      }
     }
   }
-}
-
-// A screen reader hears where the focus went, then what the press or tick changed.
-void TForm1::Finish() {
-  HandOnFocus();
-  announcer_->Say(QString::fromStdString(narrator_->TakeAnnouncement()));
+  for (std::size_t k = 0; k < buttons_.size(); ++k) {
+    buttons_[k]->setEnabled(after.enabled[k]);
+  }
+  if (heir != nullptr && focusWidget() == nullptr) {
+    heir->setFocus(Qt::TabFocusReason);
+  }
 }
 
 void TForm1::bbStartClick() {
   core_->bbStartClick();
-  Finish();
 }
 void TForm1::bbNextClick() {
   core_->bbNextClick();
-  Finish();
 }
 void TForm1::bbStopClick() {
   core_->bbStopClick();
-  Finish();
 }
 void TForm1::bbAutoClick() {
   core_->bbAutoClick();
-  Finish();
 }
 void TForm1::bbPauseAutoClick() {
   core_->bbPauseAutoClick();
-  Finish();
 }
 void TForm1::Timer1Timer() {
   core_->Timer1Timer();
-  Finish();
 }

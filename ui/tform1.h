@@ -2,19 +2,19 @@
 
 // TForm1 is the program's one window. The Designer file builds every widget of it. Three
 // views wrap those widgets: CodeListing the listing panels, MemoryCells the twelve cells,
-// OutputScreen the screen mOut. demo::Demonstration owns the trace state and the step
-// machine; it tells the views what each step changed, sets the buttons through this class
-// (the ButtonBar) and arms or disarms the step timer. Clicks on the five buttons and the
+// OutputScreen the screen mOut. demo::Demonstration owns the trace state, the step machine
+// and the scene; after every press and tick it hands this class (the SceneView) the scene
+// before and after, and the window passes it to the views, sets the buttons, hands on the
+// focus and says what changed to the screen reader. Clicks on the five buttons and the
 // timer's ticks arrive at the slots below, which pass them to the core unchanged, so the
-// window itself makes no decision about a run. The core reaches the views through a
-// Narrator, and after every press and tick what it says goes to the screen reader.
+// window itself makes no decision about a run.
 
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "demonstration.h"
 #include "interfaces.h"
-#include "narration.h"
 #include "step_timer.h"
 
 class CodeListing;
@@ -30,7 +30,7 @@ class Form1;
 class ProgramPage;
 }  // namespace Ui
 
-class TForm1 : public QWidget, public demo::ButtonBar {
+class TForm1 : public QWidget, public demo::SceneView {
   Q_OBJECT
 
  public:
@@ -40,7 +40,7 @@ class TForm1 : public QWidget, public demo::ButtonBar {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
-  void SetButtonEnabled(demo::Button button, bool enabled) override;
+  void Show(const demo::Scene& before, const demo::Scene& after) override;
 
   // The run as the core sees it, and the timer that drives automatic stepping.
   const demo::Demonstration& Core() const { return *core_; }
@@ -65,9 +65,7 @@ class TForm1 : public QWidget, public demo::ButtonBar {
   void SizeLabels();
   void CenterOnDesktop();
   void BuildProgramPage();
-  QPushButton* ButtonOf(demo::Button button) const;
-  void HandOnFocus();
-  void Finish();
+  void ShowButtons(const demo::Scene& before, const demo::Scene& after);
 
   std::unique_ptr<Ui::Form1> ui;
   std::unique_ptr<Ui::ProgramPage> programPage_;  // built when the second page is first shown
@@ -75,9 +73,9 @@ class TForm1 : public QWidget, public demo::ButtonBar {
   std::unique_ptr<CodeListing> listing_;
   std::unique_ptr<MemoryCells> cells_;
   std::unique_ptr<OutputScreen> screen_;
-  std::unique_ptr<demo::Narrator> narrator_;  // stands between the core and the three views
   std::unique_ptr<a11y::Announcer> announcer_;
   std::unique_ptr<demo::Demonstration> core_;
+  std::array<QPushButton*, demo::Scene::kButtons> buttons_{};  // in the order of demo::Button
   bool centred_ = false;
-  QPushButton* focusOrphan_ = nullptr;  // the button that lost the focus by being disabled
+  bool created_ = false;  // the window as it first shows is no news
 };

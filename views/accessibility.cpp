@@ -215,17 +215,7 @@ QString MarkWordOf(const QColor& color) {
 }
 
 QString RowSpeech(int line, const QString& caption, bool current, bool active) {
-  QString speech = kLine + u' ' + QString::number(line);
-  if (const QString text = caption.trimmed(); !text.isEmpty()) {
-    speech += QStringLiteral(": ") + text;
-  }
-  if (current) {
-    speech += QStringLiteral(", ") + kCurrentLine;
-  }
-  if (active) {
-    speech += QStringLiteral(", ") + kActiveBlock;
-  }
-  return speech;
+  return QString::fromStdString(demo::RowSpeech(line, caption.toStdString(), current, active));
 }
 
 void TagListingRow(QLabel* label, int line) {

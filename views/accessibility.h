@@ -24,10 +24,10 @@ namespace a11y {
 inline const QString kNotUsed = QString::fromUtf8(demo::kMarkNone);
 inline const QString kRead = QString::fromUtf8(demo::kMarkRead);
 inline const QString kWritten = QString::fromUtf8(demo::kMarkWritten);
-inline const QString kLine = QStringLiteral("Строка");
-inline const QString kCurrentLine = QStringLiteral("текущая строка");
-inline const QString kActiveBlock = QStringLiteral("активный блок");
-inline const QString kScreen = QStringLiteral("Экран");
+inline const QString kLine = QString::fromUtf8(demo::kLine);
+inline const QString kCurrentLine = QString::fromUtf8(demo::kCurrentLine);
+inline const QString kActiveBlock = QString::fromUtf8(demo::kActiveBlock);
+inline const QString kScreen = QString::fromUtf8(demo::kScreen);
 
 // Gives the cells and the tagged listing rows their spoken texts, the window the role of a
 // window and the plain panels the role of a pane: a screen reader takes every frame for a

@@ -129,6 +129,11 @@ void CodeListing::BuildListing() {
   }
 }
 
+void CodeListing::Show(const demo::Scene& scene) {
+  SelectLine(scene.line);
+  MarkCodeLines(scene.block);
+}
+
 void CodeListing::SelectLine(int line) {
   // Each row goes straight to its final colour, so a row that stays the current line does
   // not tell a reader that it stopped being it and became it again.

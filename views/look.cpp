@@ -117,6 +117,18 @@ QString Remembered() {
 
 }  // namespace
 
+QColor MarkColor(demo::Mark mark) {
+  switch (mark) {
+    case demo::Mark::Read:
+      return ReadColor;
+    case demo::Mark::Written:
+      return clYellow;
+    case demo::Mark::None:
+      break;
+  }
+  return clInfoBk();
+}
+
 QColor clInfoBk() {
   return SystemColor(QPalette::ToolTipBase);
 }

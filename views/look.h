@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QFont>
 
+#include "scene.h"
+
 namespace look {
 
 inline const QColor clWhite{255, 255, 255};
@@ -23,6 +25,9 @@ QColor clInfoBk();
 // The button face: the window's background.
 QColor clBtnFace();
 QColor clWindowText();
+
+// The face of a memory cell with the mark.
+QColor MarkColor(demo::Mark mark);
 
 // Makes Tahoma available: the system's own if it has one, otherwise the copy that Debian's
 // fonts-wine keeps outside fontconfig's folders. Safe to call more than once.

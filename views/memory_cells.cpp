@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstddef>
 
 #include "cell_panel.h"
 #include "look.h"
@@ -26,72 +27,19 @@ CellPanel* MemoryCells::Resolve(demo::Cell cell) const {
   return cell.IsI() ? z_i_ : ZA(cell.element);
 }
 
-void MemoryCells::ShowCell(demo::Cell cell, const std::string& text, bool markWritten) {
-  if (CellPanel* panel = Resolve(cell)) {
-    panel->setCaption(QString::fromStdString(text));
-  }
-  if (markWritten) {
-    MarkCellWritten(cell);
-  }
-}
-
-void MemoryCells::SetCellMark(demo::Cell cell, int mode) {
-  CellPanel* panel = Resolve(cell);
-  if (panel == nullptr) {
-    return;
-  }
-  switch (mode) {
-    case kRead:
-      panel->setColor(look::ReadColor);
-      break;
-    case kNeutral:
-      panel->setColor(look::clInfoBk());
-      break;
-    case kWritten:
-      panel->setColor(look::clYellow);
-      break;
-    default:
-      break;
-  }
-}
-
-void MemoryCells::MarkCellRead(demo::Cell cell) {
-  SetCellMark(cell, kRead);
-}
-
-void MemoryCells::MarkCellNeutral(demo::Cell cell) {
-  SetCellMark(cell, kNeutral);
-}
-
-void MemoryCells::MarkCellWritten(demo::Cell cell) {
-  SetCellMark(cell, kWritten);
-}
-
-void MemoryCells::ClearArrayMarks() {
-  for (int j = 0; j < static_cast<int>(ZA_.size()); ++j) {
-    MarkCellNeutral(demo::za(j));
-  }
-}
-
-void MemoryCells::ColorArrayCells(const demo::IndexSet& indexes, const QColor& color) {
-  for (int j = 0; j < static_cast<int>(ZA_.size()); ++j) {
-    CellPanel* panel = ZA(j);
-    if (panel != nullptr && demo::Contains(indexes, j)) {
-      panel->setColor(color);
+void MemoryCells::Show(const demo::Scene& before, const demo::Scene& after) {
+  for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
+    const demo::CellScene& was = before.cells[static_cast<std::size_t>(slot)];
+    const demo::CellScene& now = after.cells[static_cast<std::size_t>(slot)];
+    CellPanel* panel = Resolve(demo::CellAt(slot));
+    if (panel == nullptr) {
+      continue;
     }
-  }
-}
-
-void MemoryCells::MarkArrayRead(const demo::IndexSet& indexes) {
-  ColorArrayCells(indexes, look::ReadColor);
-}
-
-void MemoryCells::MarkArrayWritten(const demo::IndexSet& indexes) {
-  ColorArrayCells(indexes, look::clYellow);
-}
-
-void MemoryCells::SetArrayCaption(int k, const std::string& text) {
-  if (CellPanel* panel = ZA(k)) {
-    panel->setCaption(QString::fromStdString(text));
+    if (now.text != was.text) {
+      panel->setCaption(QString::fromStdString(now.text));
+    }
+    if (now.mark != was.mark) {
+      panel->setColor(look::MarkColor(now.mark));
+    }
   }
 }

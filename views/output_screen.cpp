@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstddef>
 
 #include "accessibility.h"
 
@@ -14,31 +15,29 @@ OutputScreen::OutputScreen(QPlainTextEdit* mOut) : mOut_(mOut) {
   mOut_->document()->setUndoRedoEnabled(false);
 }
 
-void OutputScreen::ClearScreen() {
-  text_.Clear();
-  Show();
+namespace {
+
+QString RowsText(const demo::Scene& scene) {
+  QString text;
+  for (std::size_t k = 0; k < scene.screen.size(); ++k) {
+    if (k > 0) {
+      text += u'\n';
+    }
+    text += QString::fromStdString(scene.screen[k]);
+  }
+  return text;
 }
 
-void OutputScreen::WriteToScreen(int value) {
-  text_.Write(value);
-  Show();
-}
+}  // namespace
 
-void OutputScreen::EndScreenLine() {
-  text_.EndLine();
-  Show();
-}
-
-void OutputScreen::AddScreenLine(const std::string& text) {
-  text_.AddLine(text);
-  Show();
-}
-
-void OutputScreen::Show() {
+void OutputScreen::Show(const demo::Scene& before, const demo::Scene& after) {
+  if (before.screen == after.screen) {
+    return;
+  }
   // One paragraph per row; the open row shows as an empty last paragraph. Only the part that
   // differs is replaced, so a screen reader hears the value just written, not the screen.
-  const QString shown = mOut_->toPlainText();
-  const QString wanted = QString::fromStdString(text_.Text("\n"));
+  const QString shown = RowsText(before);
+  const QString wanted = RowsText(after);
   const qsizetype common = std::min(shown.size(), wanted.size());
   qsizetype head = 0;
   while (head < common && shown[head] == wanted[head]) {

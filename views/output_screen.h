@@ -1,25 +1,17 @@
 #pragma once
 
-#include "interfaces.h"
-#include "screen_text.h"
+#include "scene.h"
 
 class QPlainTextEdit;
 
-// The output screen: the read-only text box mOut showing a ScreenText.
-class OutputScreen : public demo::ScreenView {
+// The output screen: the read-only text box mOut showing the screen's rows.
+class OutputScreen {
  public:
   explicit OutputScreen(QPlainTextEdit* mOut);
 
-  void ClearScreen() override;
-  void WriteToScreen(int value) override;
-  void EndScreenLine() override;
-  void AddScreenLine(const std::string& text) override;
-
-  const ScreenText& Text() const { return text_; }
+  // Changes the text from the rows before to the rows after.
+  void Show(const demo::Scene& before, const demo::Scene& after);
 
  private:
-  void Show();
-
   QPlainTextEdit* mOut_;
-  ScreenText text_;
 };

@@ -10,47 +10,18 @@
 #include <string>
 
 #include "demonstration.h"
+#include "narration.h"
 #include "page_speech.h"
-#include "page_words.h"
 #include "sample_program.h"
 
 namespace {
 
 constexpr int kLines = static_cast<int>(demo::kProgramLines.size());
 
-struct Listing : demo::ListingView {
-  int current = 0;
-  demo::LineSet active;
-  void SelectLine(int line) override { current = line; }
-  void MarkCodeLines(const demo::LineSet& lines) override { active = lines; }
-};
-
-// The idle window shows no value and no mark; any call here would contradict that.
-struct Cells : demo::CellsView {
-  int calls = 0;
-  void ShowCell(demo::Cell, const std::string&, bool) override { ++calls; }
-  void MarkCellRead(demo::Cell) override { ++calls; }
-  void MarkCellNeutral(demo::Cell) override { ++calls; }
-  void ClearArrayMarks() override { ++calls; }
-  void MarkArrayRead(const demo::IndexSet&) override { ++calls; }
-  void MarkArrayWritten(const demo::IndexSet&) override { ++calls; }
-  void SetArrayCaption(int, const std::string&) override { ++calls; }
-};
-
-struct Screen : demo::ScreenView {
-  int calls = 0;
-  void ClearScreen() override { ++calls; }
-  void WriteToScreen(int) override { ++calls; }
-  void EndScreenLine() override { ++calls; }
-  void AddScreenLine(const std::string&) override { ++calls; }
-};
-
-// Every button enabled, as the window definition has them, until the core says otherwise.
-struct Buttons : demo::ButtonBar {
-  std::array<bool, 5> enabled = {true, true, true, true, true};
-  void SetButtonEnabled(demo::Button button, bool on) override {
-    enabled[static_cast<std::size_t>(button)] = on;
-  }
+// Keeps the last scene the core showed.
+struct Window : demo::SceneView {
+  demo::Scene scene;
+  void Show(const demo::Scene&, const demo::Scene& after) override { scene = after; }
 };
 
 struct Timer : demo::StepTimer {
@@ -85,43 +56,42 @@ std::string Json(const std::string& text) {
 }  // namespace
 
 int main() {
-  Listing listing;
-  Cells cells;
-  Screen screen;
-  Buttons buttons;
+  Window window;
   Timer timer;
-  demo::Demonstration core{listing, cells, screen, buttons, timer};
+  demo::Demonstration core{window, timer};
   core.Prepare();
-  if (cells.calls != 0 || screen.calls != 0 || timer.enabled) {
+  const demo::Scene& idle = window.scene;
+  if (!(idle.cells == demo::Scene().cells) || idle.screen != demo::Scene().screen ||
+      timer.enabled) {
     std::fputs("idle_window: the core's Prepare() did more than the idle window shows\n", stderr);
     return 1;
   }
 
   std::string out = "{\n  \"rows\": [\n";
   for (int line = 1; line <= kLines; ++line) {
-    const bool current = line == listing.current;
-    const bool active = demo::Contains(listing.active, line);
+    const bool current = line == idle.line;
+    const bool active = demo::Contains(idle.block, line);
     out += std::string("    {\"text\": ") +
            Json(std::string(demo::kProgramLines[static_cast<std::size_t>(line - 1)])) +
            ", \"current\": " + (current ? "true" : "false") +
            ", \"active\": " + (active ? "true" : "false") +
-           ", \"speech\": " + Json(page::RowSpeech(line, current, active)) + "}" +
+           ", \"speech\": " + Json(demo::RowSpeech(line, current, active)) + "}" +
            (line < kLines ? ",\n" : "\n");
   }
   out += "  ],\n  \"cells\": [\n";
-  const std::string unknown = "?!";
-  for (int k = -1; k < demo::kElements; ++k) {
-    const demo::Cell cell = k < 0 ? demo::z_i : demo::za(k);
-    out += "    {\"id\": " + Json(page::CellId(cell)) + ", \"text\": " + Json(unknown) +
-           ", \"mark\": " + Json(page::MarkName(demo::Mark::None)) +
-           ", \"speech\": " + Json(page::CellSpeech(cell, unknown, demo::Mark::None)) + "}" +
-           (k + 1 < demo::kElements ? ",\n" : "\n");
+  for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
+    const demo::Cell cell = demo::CellAt(slot);
+    const demo::CellScene& shown = idle.cells[static_cast<std::size_t>(slot)];
+    out += "    {\"id\": " + Json(page::CellId(cell)) + ", \"text\": " + Json(shown.text) +
+           ", \"mark\": " + Json(page::MarkName(shown.mark)) +
+           ", \"speech\": " + Json(demo::CellSpeech(cell, shown.text, shown.mark)) + "}" +
+           (slot + 1 < demo::Scene::kCells ? ",\n" : "\n");
   }
   out += "  ],\n  \"buttons\": [";
-  for (std::size_t k = 0; k < buttons.enabled.size(); ++k) {
-    out += std::string(k > 0 ? ", " : "") + (buttons.enabled[k] ? "true" : "false");
+  for (std::size_t k = 0; k < idle.enabled.size(); ++k) {
+    out += std::string(k > 0 ? ", " : "") + (idle.enabled[k] ? "true" : "false");
   }
-  out += "],\n  \"screenName\": " + Json(page_words::kScreen) + "\n}\n";
+  out += "],\n  \"screenName\": " + Json(demo::kScreen) + "\n}\n";
   std::fputs(out.c_str(), stdout);
   return 0;
 }

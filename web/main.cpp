@@ -1,44 +1,23 @@
-// The page's start: the views, the button bar and the timer of the page around the same
-// demonstration core as the desktop window's, with the narrator between the core and the
-// views so that every press and tick is told through the page's live region.
+// The page's start: the page's front end and timer around the same demonstration core as
+// the desktop window's; every press and tick is shown and told through the page's live
+// region.
 
 #include <emscripten.h>
 
-#include <string>
-
 #include "demonstration.h"
-#include "narration.h"
 #include "page_views.h"
 
 namespace {
 
 // clang-format off
-EM_JS(void, DomAnnounce, (const char* text), {
-  document.getElementById("Announcer").textContent = UTF8ToString(text);
-});
 EM_JS(void, PageStarted, (), { ArrayLoopsPage.started(); });
 EM_JS(void, PageStepped, (), { ArrayLoopsPage.stepped(); });
 // clang-format on
 
 struct Form1 {
-  page::Listing listing;
-  page::Cells cells;
-  page::Screen screen;
-  page::Buttons buttons;
+  page::Page view;
   page::Timer Timer1;
-  demo::Narrator narrator{listing, cells, screen};
-  demo::Demonstration core{narrator, narrator, narrator, buttons, Timer1};
-
-  // What the handler changed, said once; a handler that changed nothing says nothing.
-  void Finish(bool stepped) {
-    if (stepped) {
-      PageStepped();
-    }
-    buttons.HandOnFocus();
-    if (const std::string news = narrator.TakeAnnouncement(); !news.empty()) {
-      DomAnnounce(news.c_str());
-    }
-  }
+  demo::Demonstration core{view, Timer1};
 };
 
 Form1* form = nullptr;
@@ -50,39 +29,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_press(int button) {
   switch (static_cast<demo::Button>(button)) {
     case demo::Button::Start:
       form->core.bbStartClick();
-      form->Finish(true);
+      PageStepped();
       break;
     case demo::Button::Next:
       form->core.bbNextClick();
-      form->Finish(true);
+      PageStepped();
       break;
     case demo::Button::Stop:
       form->core.bbStopClick();
-      form->Finish(false);
       break;
     case demo::Button::Auto:
       form->core.bbAutoClick();
-      form->Finish(true);
+      PageStepped();
       break;
     case demo::Button::PauseAuto:
       form->core.bbPauseAutoClick();
-      form->Finish(false);
       break;
   }
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void page_tick() {
   form->core.Timer1Timer();
-  form->Finish(true);
+  PageStepped();
 }
 
 int main() {
   // Lives as long as the page; nothing is ever freed before the tab closes.
   form = new Form1;
-  // The markup already shows the idle window; Prepare() finds it so and changes nothing.
+  // The markup already shows the idle window that Prepare() sets up.
   form->core.Prepare();
-  // The window as it first shows is not news.
-  form->narrator.TakeAnnouncement();
+  form->view.TakeOver();
   PageStarted();
   return 0;
 }

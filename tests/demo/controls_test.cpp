@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,17 +19,18 @@ namespace {
 using ::testing::ElementsAre;
 using Ops = std::vector<std::string>;
 
-const Ops kStep0 = {"SelectLine(6)", "ClearScreen", "ShowCell(i,\"0\",written)",
-                    "MarkCodeLines([6, 7])"};
-const Ops kStep10AtI0 = {"SelectLine(7)", "MarkCellRead(i)", "SetArrayCaption(0,\"-1\")",
-                         "ClearArrayMarks", "MarkArrayWritten([0])"};
+const Ops kStep0 = {"Line(6)", "Block([6, 7])", "Cell(i,\"0\",written)"};
+const Ops kStep10AtI0 = {"Line(7)", "Cell(i,\"0\",read)", "Cell(A[0],\"-1\",written)"};
+const Ops kStopAfterStep0 = {"Line(0)", "Block([])", "Cell(i,\"?!\",none)",
+                             "Screen([\"Программа закончена...\", \"\"])"};
 
 struct HandlerRow {
   const char* name;
   bool prepared;                    // whether the window's creation steps have run
   std::function<void(Rig&)> setup;  // from there
   std::function<void(Rig&)> handler;
-  Ops ops;  // the buttons among them in the order the handler sets them
+  Ops ops;             // the timer calls as they come, then what the front end is shown
+  bool stops = false;  // ops are the timer calls alone; the scene is the stopped one
 };
 
 void PrintTo(const HandlerRow& row, std::ostream* os) {
@@ -40,21 +43,19 @@ const std::vector<HandlerRow>& HandlerTable() {
        false,
        [](Rig&) {},
        [](Rig& r) { r.demo.Prepare(); },
-       {"MarkCodeLines([4, 6, 7, 11, 12])", "SetEnabled(Start,true)", "SetEnabled(Next,false)",
-        "SetEnabled(Stop,false)", "SetEnabled(PauseAuto,false)"}},
+       {"Block([4, 6, 7, 11, 12])", "SetEnabled(Next,false)", "SetEnabled(Stop,false)",
+        "SetEnabled(PauseAuto,false)"}},
       {"Start", true, [](Rig&) {}, [](Rig& r) { r.demo.bbStartClick(); },
-       Concat({"SetEnabled(Start,false)", "SetEnabled(Next,true)", "SetEnabled(Stop,true)",
-               "SetEnabled(Auto,false)", "SetEnabled(PauseAuto,true)", "SelectLine(0)"},
-              kStep0)},
+       Concat(kStep0, {"SetEnabled(Start,false)", "SetEnabled(Next,true)", "SetEnabled(Stop,true)",
+                       "SetEnabled(Auto,false)", "SetEnabled(PauseAuto,true)"})},
       {"Auto", true, [](Rig&) {}, [](Rig& r) { r.demo.bbAutoClick(); },
-       Concat(Concat({"SetEnabled(Start,false)", "SetEnabled(Next,false)", "SetEnabled(Stop,true)",
-                      "SetEnabled(Auto,false)", "SetEnabled(PauseAuto,true)"},
-                     kStep0),
-              {"Timer(true)", "Timer(true)"})},
+       Concat(Concat({"Timer(true)", "Timer(true)"}, kStep0),
+              {"SetEnabled(Start,false)", "SetEnabled(Stop,true)", "SetEnabled(Auto,false)",
+               "SetEnabled(PauseAuto,true)"})},
       {"Next", true, [](Rig& r) { r.Do(Event::Start); }, [](Rig& r) { r.demo.bbNextClick(); },
        kStep10AtI0},
       {"tick", true, [](Rig& r) { r.Do(Event::Auto); }, [](Rig& r) { r.demo.Timer1Timer(); },
-       Concat(Concat({"Timer(false)"}, kStep10AtI0), {"Timer(true)"})},
+       Concat({"Timer(false)", "Timer(true)"}, kStep10AtI0)},
       {"Pause_in_automatic_stepping",
        true,
        [](Rig& r) { r.Do(Event::Auto); },
@@ -64,28 +65,50 @@ const std::vector<HandlerRow>& HandlerTable() {
        true,
        [](Rig& r) { r.Do(Event::Start); },
        [](Rig& r) { r.demo.bbPauseAutoClick(); },
-       {"SetEnabled(Next,false)", "Timer(true)"}},
+       {"Timer(true)", "SetEnabled(Next,false)"}},
       {"Stop_in_manual_stepping", true, [](Rig& r) { r.Do(Event::Start); },
-       [](Rig& r) { r.demo.bbStopClick(); }, StopActionOps()},
+       [](Rig& r) { r.demo.bbStopClick(); },
+       Concat(Concat({"Timer(false)"}, kStopAfterStep0),
+              {"SetEnabled(Start,true)", "SetEnabled(Next,false)", "SetEnabled(Stop,false)",
+               "SetEnabled(Auto,true)", "SetEnabled(PauseAuto,false)"})},
       {"Stop_in_automatic_stepping", true, [](Rig& r) { r.Do(Event::Auto); },
-       [](Rig& r) { r.demo.bbStopClick(); }, StopActionOps()},
-      {"step170_by_Next", true, [](Rig& r) { r.RunUntil(false, 170); },
-       [](Rig& r) { r.demo.bbNextClick(); }, StopActionOps()},
-      {"step170_by_tick", true, [](Rig& r) { r.RunUntil(true, 170); },
-       [](Rig& r) { r.demo.Timer1Timer(); }, Concat({"Timer(false)"}, StopActionOps())},
+       [](Rig& r) { r.demo.bbStopClick(); },
+       Concat(Concat({"Timer(false)"}, kStopAfterStep0),
+              {"SetEnabled(Start,true)", "SetEnabled(Stop,false)", "SetEnabled(Auto,true)",
+               "SetEnabled(PauseAuto,false)"})},
+      {"step170_by_Next",
+       true,
+       [](Rig& r) { r.RunUntil(false, 170); },
+       [](Rig& r) { r.demo.bbNextClick(); },
+       {"Timer(false)"},
+       true},
+      {"step170_by_tick",
+       true,
+       [](Rig& r) { r.RunUntil(true, 170); },
+       [](Rig& r) { r.demo.Timer1Timer(); },
+       {"Timer(false)", "Timer(false)"},
+       true},
   };
   return rows;
 }
 
 class HandlerTest : public ::testing::TestWithParam<HandlerRow> {};
 
-TEST_P(HandlerTest, IssuesItsOperationsInOrder) {
+TEST_P(HandlerTest, ShowsWhatItChanged) {
   const HandlerRow& row = GetParam();
   Rig rig(row.prepared);
   row.setup(rig);
   rig.log.Clear();
+  const int shows = rig.view.shows;
   row.handler(rig);
-  EXPECT_EQ(rig.log.ops(), row.ops);
+  EXPECT_EQ(rig.view.shows, shows + 1);  // one handler, one scene
+  EXPECT_EQ(rig.view.outOfStep, 0);
+  if (row.stops) {
+    EXPECT_EQ(TimerOps(rig.log.ops()), row.ops);
+    EXPECT_TRUE(ShowsStopped(rig.scene()));
+  } else {
+    EXPECT_EQ(rig.log.ops(), row.ops);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, HandlerTest, ::testing::ValuesIn(HandlerTable()),
@@ -96,7 +119,7 @@ TEST(HandlerTest, PrepareLeavesAutoAsTheWindowDefinesIt) {
   rig.demo.Prepare();
   EXPECT_TRUE(rig.Enabled(Button::Auto));
   EXPECT_EQ(rig.situation(), Situation::Idle);
-  EXPECT_EQ(rig.listing.selected, 0);  // creation highlights no line
+  EXPECT_EQ(rig.scene().line, 0);  // creation highlights no line
   EXPECT_FALSE(rig.Do(Event::Tick));
 }
 
@@ -190,7 +213,7 @@ TEST_P(TransitionTest, LeadsToTheSituation) {
 
   EXPECT_EQ(rig.situation(), row.to);
   EXPECT_EQ(rig.demo.trace.NextStep, row.nextStep);
-  EXPECT_EQ(rig.cells.guard.bad(), 0);
+  EXPECT_EQ(rig.view.outOfStep, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transitions, TransitionTest, ::testing::ValuesIn(TransitionTable()),
@@ -235,24 +258,23 @@ TEST_P(StopTest, ResetsLikeTheRegularEnd) {
   Rig rig;
   ASSERT_NO_FATAL_FAILURE(Reach(rig, row));
   const TraceState before = rig.demo.trace;
-  const std::string output = rig.screen.text;
+  const std::vector<std::string> output = rig.Rows();
   rig.log.Clear();
 
   ASSERT_TRUE(rig.Do(Event::Stop));
 
-  EXPECT_EQ(rig.log.ops(), StopActionOps());
+  EXPECT_THAT(TimerOps(rig.log.ops()), ElementsAre("Timer(false)"));
+  EXPECT_TRUE(ShowsStopped(rig.scene()));
   EXPECT_EQ(rig.demo.trace.x_i, before.x_i);
   EXPECT_EQ(rig.demo.trace.A, before.A);
-  EXPECT_EQ(rig.listing.selected, 0);
-  EXPECT_TRUE(rig.listing.block.none());
-  EXPECT_TRUE(AllCellsReset(rig.cells));
-  EXPECT_EQ(rig.screen.text.substr(0, output.size()), output);
-  auto rows = rig.screen.Rows();
-  if (rows.back().empty()) {
-    rows.pop_back();  // the open row
-  }
-  EXPECT_EQ(rows.back(), "Программа закончена...");
-  EXPECT_EQ(rig.screen.text.find("Программа"), rig.screen.text.rfind("Программа"));
+  EXPECT_EQ(rig.scene().line, 0);
+  EXPECT_TRUE(rig.scene().block.none());
+  EXPECT_TRUE(AllCellsReset(rig.scene()));
+  // The rows above the open one stay as they were.
+  const auto& rows = rig.Rows();
+  ASSERT_GE(rows.size(), output.size());
+  EXPECT_TRUE(std::equal(output.begin(), output.end() - 1, rows.begin()));
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "Программа закончена..."), 1);
   EXPECT_FALSE(rig.Do(Event::Tick));
   rig.timer.Advance(5 * FakeTimer::kInterval);
   EXPECT_EQ(rig.situation(), Situation::Idle);
@@ -316,14 +338,22 @@ TEST(PauseTest, NextTakesOverTheStepTheTickWouldHaveTaken) {
     paused.log.Clear();
     ASSERT_TRUE(paused.Do(Event::Next));
 
-    Ops tickOps = ticked.log.ops();
-    tickOps.erase(tickOps.begin());  // the tick's own disarm
+    // The same changes shown; only the timer calls of automatic stepping differ.
+    const auto shown = [](const Ops& ops) {
+      Ops changes;
+      std::copy_if(ops.begin(), ops.end(), std::back_inserter(changes),
+                   [](const std::string& op) { return op.rfind("Timer(", 0) != 0; });
+      return changes;
+    };
+    // Step 170 stops the run; Next, enabled only after Pause, is one more button to disable.
     if (code != 170) {
-      tickOps.pop_back();  // and its re-arm
+      EXPECT_EQ(shown(paused.log.ops()), shown(ticked.log.ops()));
     }
-    EXPECT_EQ(paused.log.ops(), tickOps);
+    Scene seen = paused.scene();
+    seen.enabled = ticked.scene().enabled;  // Pause enabled Next
+    EXPECT_TRUE(seen == ticked.scene());
     EXPECT_EQ(paused.demo.trace.NextStep, ticked.demo.trace.NextStep);
-    EXPECT_EQ(paused.screen.text, ticked.screen.text);
+    EXPECT_EQ(paused.Rows(), ticked.Rows());
   }
 }
 
@@ -335,7 +365,8 @@ TEST(PauseTest, AtStep170TheFirstTickEndsTheRun) {
 
   ASSERT_TRUE(rig.Do(Event::Tick));
 
-  EXPECT_EQ(rig.log.ops(), Concat({"Timer(false)"}, StopActionOps()));
+  EXPECT_THAT(TimerOps(rig.log.ops()), ElementsAre("Timer(false)", "Timer(false)"));
+  EXPECT_TRUE(ShowsStopped(rig.scene()));
   EXPECT_EQ(rig.situation(), Situation::Idle);
   EXPECT_FALSE(rig.Do(Event::Tick));
 }

@@ -62,38 +62,27 @@ TEST_F(TimerFixture, AdvanceDeliversTheTicksItPasses) {
   EXPECT_EQ(handled, 3);
 }
 
-TEST(RecordingCellsTest, CountsIndexesOutsideTheArray) {
+// The view logs what differs, in its fixed order, and notices a "before" that is not what it
+// was last shown.
+TEST(RecordingViewTest, LogsTheChangesAndCountsAStaleBefore) {
   OpLog log;
-  RecordingCells cells(log);
-  cells.MarkArrayRead(MakeSet({0, 10}));
-  cells.SetArrayCaption(10, "9");
-  EXPECT_EQ(cells.guard.bad(), 0);
-  cells.MarkArrayWritten(MakeSet({11}));
-  cells.SetArrayCaption(-1, "x");
-  cells.MarkCellRead(za(11));
-  EXPECT_EQ(cells.guard.bad(), 3);
-}
+  RecordingView view(log);
+  Scene before = view.scene;
+  Scene after = before;
+  after.line = 7;
+  after.cells[2] = {"5", Mark::Read};
+  after.screen = {" -1", ""};
+  after.enabled[static_cast<std::size_t>(Button::Stop)] = false;
+  view.Show(before, after);
+  EXPECT_THAT(log.Take(), ElementsAre("Line(7)", "Cell(A[1],\"5\",read)", R"(Screen([" -1", ""]))",
+                                      "SetEnabled(Stop,false)"));
+  EXPECT_EQ(view.outOfStep, 0);
 
-// The rows that the memo's Lines.Add and Lines.Count would give.
-TEST(RecordingScreenTest, FollowsTheMemoRowRules) {
-  OpLog log;
-  RecordingScreen screen(log);
-  EXPECT_EQ(screen.LineCount(), 0);
-  screen.WriteToScreen(-1);
-  screen.WriteToScreen(0);
-  EXPECT_THAT(screen.Rows(), ElementsAre(" -1  0"));
-  screen.EndScreenLine();
-  EXPECT_THAT(screen.Rows(), ElementsAre(" -1  0", "", "", ""));
-  EXPECT_EQ(screen.LineCount(), 3);
-  screen.WriteToScreen(9);
-  screen.AddScreenLine("end");
-  EXPECT_THAT(screen.Rows(), ElementsAre(" -1  0", "", "  9", "end", ""));
-  EXPECT_EQ(screen.LineCount(), 4);
-
-  screen.ClearScreen();
-  screen.AddScreenLine("end");
-  EXPECT_THAT(screen.Rows(), ElementsAre("end", ""));
-  EXPECT_EQ(screen.LineCount(), 1);
+  view.Show(before, before);  // the core forgot what it showed last
+  EXPECT_EQ(view.outOfStep, 1);
+  view.Show(before, before);
+  EXPECT_THAT(log.ops(), ::testing::IsEmpty());
+  EXPECT_EQ(view.shows, 3);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ void CheckInvariants(const Rig& rig, const ReferenceRun& ref) {
     ASSERT_GE(v, -1);
     ASSERT_LE(v, 9);
   }
-  ASSERT_EQ(rig.cells.guard.bad(), 0);
+  ASSERT_EQ(rig.view.outOfStep, 0);
 
   ASSERT_EQ(t.NextStep, ref.code);
   ASSERT_EQ(t.Auto, ref.automatic);
@@ -142,9 +142,9 @@ void CheckInvariants(const Rig& rig, const ReferenceRun& ref) {
 
   // Within a run the cell of i shows i; idle, every cell shows "?!".
   if (ref.situation == Situation::Idle) {
-    ASSERT_TRUE(AllCellsReset(rig.cells));
+    ASSERT_TRUE(AllCellsReset(rig.scene()));
   } else {
-    ASSERT_EQ(rig.cells.i.text, std::to_string(t.x_i));
+    ASSERT_EQ(rig.I().text, std::to_string(t.x_i));
   }
 }
 

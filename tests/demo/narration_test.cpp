@@ -1,13 +1,13 @@
-// What a listener hears after each press or tick: one announcement per handler, in the
-// order the step changed things, nothing that ended as it was.
+// What a listener hears after each press or tick: one announcement per handler, told from
+// the scenes before and after it, in the order the step changes things, nothing that ended
+// as it was.
 
 #include "narration.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "demonstration.h"
 #include "recording_fakes.h"
@@ -15,26 +15,28 @@
 namespace demo::testing {
 namespace {
 
-// The core drives the recording views through a narrator, as the front ends do.
+// A front end that keeps what it would say, as the real ones do after every handler.
+struct NarratingView : SceneView {
+  std::string said;
+  void Show(const Scene& before, const Scene& after) override { said = Narrate(before, after); }
+  std::string Take() { return std::exchange(said, {}); }
+};
+
 struct NarratedRig {
   OpLog log;
-  RecordingListing listing{log};
-  RecordingCells cells{log};
-  RecordingScreen screen{log};
-  RecordingButtons buttons{log};
+  NarratingView view;
   FakeTimer timer{log};
-  Narrator narrator{listing, cells, screen};
-  Demonstration demo{narrator, narrator, narrator, buttons, timer};
+  Demonstration demo{view, timer};
 
   NarratedRig() {
     timer.on_tick = [this] { demo.Timer1Timer(); };
     demo.Prepare();
-    narrator.TakeAnnouncement();  // the window's creation is not a step
+    view.Take();  // the window's creation is not a step
   }
 
   std::string Press(void (Demonstration::*handler)()) {
     (demo.*handler)();
-    return narrator.TakeAnnouncement();
+    return view.Take();
   }
   std::string Next() { return Press(&Demonstration::bbNextClick); }
 
@@ -102,8 +104,7 @@ TEST(Narration, AutoSaysTheSameAsStartAndPauseSaysNothing) {
   EXPECT_EQ(rig.Press(&Demonstration::bbPauseAutoClick), "");
   EXPECT_EQ(rig.Press(&Demonstration::bbPauseAutoClick), "");
   rig.timer.Tick();
-  EXPECT_EQ(rig.narrator.TakeAnnouncement(),
-            "Строка 7: A[i] := i - 1; i: чтение. A[0] равно -1, запись.");
+  EXPECT_EQ(rig.view.Take(), "Строка 7: A[i] := i - 1; i: чтение. A[0] равно -1, запись.");
 }
 
 TEST(Narration, StopMidRunSaysOnlyTheEndMessage) {
@@ -111,7 +112,7 @@ TEST(Narration, StopMidRunSaysOnlyTheEndMessage) {
   rig.Press(&Demonstration::bbStartClick);
   rig.NextUntil(40, 3);
   EXPECT_EQ(rig.Press(&Demonstration::bbStopClick), "Программа закончена...");
-  EXPECT_EQ(rig.narrator.TakeAnnouncement(), "");
+  EXPECT_EQ(rig.view.Take(), "");
 }
 
 TEST(Narration, SecondRunSaysTheScreenIsCleared) {
@@ -124,29 +125,18 @@ TEST(Narration, SecondRunSaysTheScreenIsCleared) {
             "строки 6, 7.");
 }
 
-TEST(Narration, AChangeThatIsUndoneWithinTheStepIsNotSaid) {
-  OpLog log;
-  RecordingListing listing{log};
-  RecordingCells cells{log};
-  RecordingScreen screen{log};
-  Narrator narrator{listing, cells, screen};
-  narrator.MarkArrayWritten(MakeSet({3}));
-  narrator.ClearArrayMarks();
-  narrator.SelectLine(4);
-  narrator.SelectLine(0);
-  narrator.SelectLine(99);  // no such line: none is current
-  EXPECT_EQ(narrator.TakeAnnouncement(), "");
-  EXPECT_EQ(cells.a[3], CellLook{});  // the views still got every call
-}
-
-TEST(Narration, EveryOperationReachesTheViews) {
+TEST(Narration, AHandlerThatLeavesTheSceneAsItWasSaysNothing) {
   NarratedRig rig;
-  rig.log.Clear();
+  EXPECT_EQ(Narrate(rig.demo.scene(), rig.demo.scene()), "");
   rig.Press(&Demonstration::bbStartClick);
-  const auto ops = rig.log.ops();
-  EXPECT_NE(std::find(ops.begin(), ops.end(), "SelectLine(6)"), ops.end());
-  EXPECT_NE(std::find(ops.begin(), ops.end(), "MarkCodeLines([6, 7])"), ops.end());
-  EXPECT_EQ(rig.listing.selected, 6);
+  rig.NextUntil(80, 4);
+  EXPECT_EQ(Narrate(rig.demo.scene(), rig.demo.scene()), "");
+  // A mark set and cleared again within one step is no change either.
+  Scene marked = rig.demo.scene();
+  marked.cells[4].mark = Mark::Written;
+  Scene after = marked;
+  after.cells[4].mark = rig.demo.scene().cells[4].mark;
+  EXPECT_EQ(Narrate(rig.demo.scene(), after), "");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-// Recording stand-ins for the views, the buttons and the timer. Every call goes into one
-// ordered log as a readable string, and each fake also keeps the state a learner would see,
-// so a test can compare both the exact operations and their outcome.
+// Recording stand-ins for the front end and the timer. What each handler changed and every
+// timer call go into one ordered log as readable strings, and the front end keeps the scene
+// a learner would see, so a test can compare both the changes and their outcome.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "interfaces.h"
+#include "scene.h"
 #include "sets.h"
 
 namespace demo::testing {
@@ -61,207 +62,69 @@ inline const char* ButtonName(Button button) {
 
 inline constexpr int kCells = 11;
 
-// Counts every index that names no cell of A, so a test can insist the core never makes one.
-class IndexGuard {
+using CellLook = CellScene;
+
+inline std::string RowsText(const std::vector<std::string>& rows) {
+  std::string text = "[";
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    text += (k > 0 ? ", \"" : "\"") + rows[k] + "\"";
+  }
+  return text + "]";
+}
+
+// What changed between two scenes, as readable strings in a fixed order: the line, the
+// block, each changed cell as it is now (i first), the screen's rows, the buttons.
+inline std::vector<std::string> Changes(const Scene& before, const Scene& after) {
+  std::vector<std::string> out;
+  if (after.line != before.line) {
+    out.push_back("Line(" + std::to_string(after.line) + ")");
+  }
+  if (after.block != before.block) {
+    out.push_back("Block(" + SetText(after.block) + ")");
+  }
+  for (int slot = 0; slot < Scene::kCells; ++slot) {
+    const CellScene& now = after.cells[static_cast<std::size_t>(slot)];
+    if (!(now == before.cells[static_cast<std::size_t>(slot)])) {
+      static constexpr const char* kMarks[] = {"none", "read", "written"};
+      out.push_back("Cell(" + CellName(CellAt(slot)) + ",\"" + now.text + "\"," +
+                    kMarks[static_cast<int>(now.mark)] + ")");
+    }
+  }
+  if (after.screen != before.screen) {
+    out.push_back("Screen(" + RowsText(after.screen) + ")");
+  }
+  for (std::size_t k = 0; k < after.enabled.size(); ++k) {
+    if (after.enabled[k] != before.enabled[k]) {
+      out.push_back(std::string("SetEnabled(") + ButtonName(static_cast<Button>(k)) + "," +
+                    (after.enabled[k] ? "true" : "false") + ")");
+    }
+  }
+  return out;
+}
+
+// The front end: logs what each handler changed and keeps the scene it was last shown. A
+// core whose "before" is not what it last showed would let a front end drift; that is
+// counted.
+class RecordingView : public SceneView {
  public:
-  void Check(int k) {
-    if (k < 0 || k >= kCells) {
-      ++bad_;
+  explicit RecordingView(OpLog& log) : log_(log) { scene.enabled.fill(true); }
+
+  void Show(const Scene& before, const Scene& after) override {
+    if (!(before == scene)) {
+      ++outOfStep;
     }
-  }
-  void Check(const SmallSet& set) {
-    for (std::size_t m = kCells; m < set.size(); ++m) {
-      if (set.test(m)) {
-        ++bad_;
-      }
+    for (std::string& change : Changes(before, after)) {
+      log_.Add(std::move(change));
     }
+    scene = after;
+    ++shows;
   }
-  int bad() const { return bad_; }
-
- private:
-  int bad_ = 0;
-};
-
-class RecordingListing : public ListingView {
- public:
-  explicit RecordingListing(OpLog& log) : log_(log) {}
-
-  void SelectLine(int line) override {
-    log_.Add("SelectLine(" + std::to_string(line) + ")");
-    selected = line;
-  }
-  void MarkCodeLines(const LineSet& lines) override {
-    log_.Add("MarkCodeLines(" + SetText(lines) + ")");
-    block = lines;
-  }
-
-  int selected = 0;
-  LineSet block;
-
- private:
-  OpLog& log_;
-};
-
-enum class Mark { None, Read, Written };
-
-struct CellLook {
-  std::string text = "?!";
-  Mark mark = Mark::None;
-  friend bool operator==(const CellLook&, const CellLook&) = default;
-};
-
-class RecordingCells : public CellsView {
- public:
-  explicit RecordingCells(OpLog& log) : log_(log) {}
-
-  void ShowCell(Cell cell, const std::string& text, bool markWritten) override {
-    log_.Add("ShowCell(" + CellName(cell) + ",\"" + text + "\"," +
-             (markWritten ? "written" : "plain") + ")");
-    if (CellLook* look = Find(cell)) {
-      look->text = text;
-      if (markWritten) {
-        look->mark = Mark::Written;
-      }
-    }
-  }
-  void MarkCellRead(Cell cell) override {
-    log_.Add("MarkCellRead(" + CellName(cell) + ")");
-    if (CellLook* look = Find(cell)) {
-      look->mark = Mark::Read;
-    }
-  }
-  void MarkCellNeutral(Cell cell) override {
-    log_.Add("MarkCellNeutral(" + CellName(cell) + ")");
-    if (CellLook* look = Find(cell)) {
-      look->mark = Mark::None;
-    }
-  }
-  void ClearArrayMarks() override {
-    log_.Add("ClearArrayMarks");
-    for (CellLook& look : a) {
-      look.mark = Mark::None;
-    }
-  }
-  void MarkArrayRead(const IndexSet& indexes) override {
-    log_.Add("MarkArrayRead(" + SetText(indexes) + ")");
-    MarkArray(indexes, Mark::Read);
-  }
-  void MarkArrayWritten(const IndexSet& indexes) override {
-    log_.Add("MarkArrayWritten(" + SetText(indexes) + ")");
-    MarkArray(indexes, Mark::Written);
-  }
-  void SetArrayCaption(int k, const std::string& text) override {
-    log_.Add("SetArrayCaption(" + std::to_string(k) + ",\"" + text + "\")");
-    guard.Check(k);
-    if (k >= 0 && k < kCells) {
-      a[static_cast<std::size_t>(k)].text = text;
-    }
-  }
-
-  CellLook i;
-  std::array<CellLook, kCells> a;
-  IndexGuard guard;
-
- private:
-  CellLook* Find(Cell cell) {
-    if (cell.IsI()) {
-      return &i;
-    }
-    guard.Check(cell.element);
-    if (cell.element < 0 || cell.element >= kCells) {
-      return nullptr;
-    }
-    return &a[static_cast<std::size_t>(cell.element)];
-  }
-  void MarkArray(const IndexSet& indexes, Mark mark) {
-    guard.Check(indexes);
-    for (int k = 0; k < kCells; ++k) {
-      if (Contains(indexes, k)) {
-        a[static_cast<std::size_t>(k)].mark = mark;
-      }
-    }
-  }
-
-  OpLog& log_;
-};
-
-// The screen as a text with '\n' between rows, following the rules of the memo it stands
-// for: the line count leaves out an empty last row, and adding to a filled last row opens a
-// new one (two when the text is empty).
-class RecordingScreen : public ScreenView {
- public:
-  explicit RecordingScreen(OpLog& log) : log_(log) {}
-
-  void ClearScreen() override {
-    log_.Add("ClearScreen");
-    text.clear();
-  }
-  void WriteToScreen(int value) override {
-    log_.Add("WriteToScreen(" + std::to_string(value) + ")");
-    std::string field = std::to_string(value);
-    if (field.size() < 3) {
-      field.insert(0, 3 - field.size(), ' ');
-    }
-    if (!text.empty() && text.back() == '\n') {
-      text.insert(text.size() - 1, field);
-    } else {
-      text += field;
-    }
-  }
-  void EndScreenLine() override {
-    log_.Add("EndScreenLine");
-    Add("");
-    Add("");
-  }
-  void AddScreenLine(const std::string& line) override {
-    log_.Add("AddScreenLine(\"" + line + "\")");
-    Add(line);
-  }
-
-  // All rows, the open empty last row included.
-  std::vector<std::string> Rows() const {
-    std::vector<std::string> rows(1);
-    for (char c : text) {
-      if (c == '\n') {
-        rows.emplace_back();
-      } else {
-        rows.back() += c;
-      }
-    }
-    return rows;
-  }
-  int LineCount() const {
-    const auto rows = Rows();
-    return static_cast<int>(rows.size()) - (rows.back().empty() ? 1 : 0);
-  }
-
-  std::string text;
-
- private:
-  void Add(const std::string& line) {
-    if (text.empty() || text.back() == '\n') {
-      text += line + '\n';
-    } else {
-      text += '\n' + line + (line.empty() ? "\n" : "");
-    }
-  }
-
-  OpLog& log_;
-};
-
-class RecordingButtons : public ButtonBar {
- public:
-  explicit RecordingButtons(OpLog& log) : log_(log) {}
-
-  void SetButtonEnabled(Button button, bool enabled) override {
-    log_.Add(std::string("SetEnabled(") + ButtonName(button) + "," + (enabled ? "true" : "false") +
-             ")");
-    this->enabled[static_cast<std::size_t>(button)] = enabled;
-  }
-  bool IsEnabled(Button button) const { return enabled[static_cast<std::size_t>(button)]; }
+  bool IsEnabled(Button button) const { return scene.enabled[static_cast<std::size_t>(button)]; }
 
   // The window defines all five buttons enabled.
-  std::array<bool, 5> enabled = {true, true, true, true, true};
+  Scene scene;
+  int shows = 0;
+  int outOfStep = 0;
 
  private:
   OpLog& log_;

@@ -3,6 +3,7 @@
 // A demonstration wired to the recording fakes, with the learner's ways of acting on it:
 // pressing an enabled button or letting an armed timer tick.
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -57,12 +58,9 @@ inline constexpr std::int32_t kNoI = -1000;  // "any i" where a step code alone 
 
 struct Rig {
   OpLog log;
-  RecordingListing listing{log};
-  RecordingCells cells{log};
-  RecordingScreen screen{log};
-  RecordingButtons buttons{log};
+  RecordingView view{log};
   FakeTimer timer{log};
-  Demonstration demo{listing, cells, screen, buttons, timer};
+  Demonstration demo{view, timer};
 
   // By default the window as it stands after its creation, with the creation's own
   // operations left out of the log.
@@ -76,7 +74,18 @@ struct Rig {
   Rig(const Rig&) = delete;
   Rig& operator=(const Rig&) = delete;
 
-  bool Enabled(Button b) const { return buttons.IsEnabled(b); }
+  bool Enabled(Button b) const { return view.IsEnabled(b); }
+
+  // What the learner sees.
+  const Scene& scene() const { return view.scene; }
+  const CellScene& I() const { return view.scene.cells[0]; }
+  const CellScene& A(int k) const { return view.scene.cells[static_cast<std::size_t>(k + 1)]; }
+  const std::vector<std::string>& Rows() const { return view.scene.screen; }
+  // The rows the screen counts: an empty last row is not one.
+  int LineCount() const {
+    const auto rows = static_cast<int>(Rows().size());
+    return Rows().back().empty() ? rows - 1 : rows;
+  }
 
   // What a learner can do: press an enabled button, or wait for an armed timer.
   bool CanHappen(Event e) const {
@@ -161,41 +170,30 @@ struct Rig {
     const auto& t = demo.trace;
     const bool timerOn = timer.Enabled();
     using B = std::array<bool, 5>;  // Start, Next, Stop, Auto, PauseAuto
-    if (!t.Auto && !timerOn && buttons.enabled == B{true, false, false, true, false} &&
+    if (!t.Auto && !timerOn && view.scene.enabled == B{true, false, false, true, false} &&
         t.NextStep == 0) {
       return Situation::Idle;
     }
-    if (!t.Auto && !timerOn && buttons.enabled == B{false, true, true, false, true}) {
+    if (!t.Auto && !timerOn && view.scene.enabled == B{false, true, true, false, true}) {
       return Situation::Manual;
     }
     // Between two steps of automatic stepping the timer is always armed.
-    if (t.Auto && timerOn && buttons.enabled == B{false, false, true, false, true}) {
+    if (t.Auto && timerOn && view.scene.enabled == B{false, false, true, false, true}) {
       return Situation::Automatic;
     }
     return Situation::Other;
   }
 };
 
-// The Stop action, as the log records it.
-inline std::vector<std::string> StopActionOps() {
-  std::vector<std::string> ops = {
-      "Timer(false)",
-      "SelectLine(0)",
-      "SetEnabled(Start,true)",
-      "SetEnabled(Next,false)",
-      "SetEnabled(Stop,false)",
-      "SetEnabled(Auto,true)",
-      "SetEnabled(PauseAuto,false)",
-      "ShowCell(i,\"?!\",plain)",
-      "MarkCellNeutral(i)",
-      "MarkCodeLines([])",
-      "ClearArrayMarks",
-  };
-  for (int k = 0; k < kCells; ++k) {
-    ops.push_back("SetArrayCaption(" + std::to_string(k) + ",\"?!\")");
+// The timer calls among the logged entries.
+inline std::vector<std::string> TimerOps(const std::vector<std::string>& ops) {
+  std::vector<std::string> timer;
+  for (const std::string& op : ops) {
+    if (op.rfind("Timer(", 0) == 0) {
+      timer.push_back(op);
+    }
   }
-  ops.emplace_back("AddScreenLine(\"Программа закончена...\")");
-  return ops;
+  return timer;
 }
 
 inline std::vector<std::string> Concat(std::vector<std::string> a,
@@ -205,16 +203,19 @@ inline std::vector<std::string> Concat(std::vector<std::string> a,
 }
 
 // The cells as the Stop action leaves them: "?!" everywhere, no marks.
-inline bool AllCellsReset(const RecordingCells& cells) {
-  if (!(cells.i == CellLook{})) {
-    return false;
-  }
-  for (const CellLook& look : cells.a) {
-    if (!(look == CellLook{})) {
-      return false;
-    }
-  }
-  return true;
+inline bool AllCellsReset(const Scene& scene) {
+  return scene.cells == Scene().cells;
+}
+
+// What the Stop action leaves: no line, no block, the cells reset, the idle buttons and the
+// end message as the screen's last row.
+inline bool ShowsStopped(const Scene& scene) {
+  const auto& rows = scene.screen;
+  return scene.line == 0 && scene.block.none() && AllCellsReset(scene) &&
+         scene.enabled == std::array<bool, 5>{true, false, false, true, false} &&
+         std::find_if(rows.rbegin(), rows.rend(), [](const std::string& row) {
+           return !row.empty();
+         }) == std::find(rows.rbegin(), rows.rend(), "Программа закончена...");
 }
 
 }  // namespace demo::testing

@@ -76,11 +76,11 @@ void ExpectIdleAfterCompleteRun(const Rig& rig) {
   EXPECT_FALSE(rig.demo.trace.Auto);
   EXPECT_EQ(rig.demo.trace.x_i, 11);
   EXPECT_EQ(rig.demo.trace.A, kAllNine);
-  EXPECT_EQ(rig.listing.selected, 0);
-  EXPECT_TRUE(rig.listing.block.none());
-  EXPECT_TRUE(AllCellsReset(rig.cells));
-  EXPECT_THAT(rig.screen.Rows(), ElementsAre(kFirstRow, "", kSecondRow, kEndLine, ""));
-  EXPECT_EQ(rig.cells.guard.bad(), 0);
+  EXPECT_EQ(rig.scene().line, 0);
+  EXPECT_TRUE(rig.scene().block.none());
+  EXPECT_TRUE(AllCellsReset(rig.scene()));
+  EXPECT_THAT(rig.Rows(), ElementsAre(kFirstRow, "", kSecondRow, kEndLine, ""));
+  EXPECT_EQ(rig.view.outOfStep, 0);
 }
 
 TEST(CompleteRunTest, ByHandTakes92StepsOnTheFixedPath) {
@@ -97,7 +97,7 @@ TEST(CompleteRunTest, ByHandTakes92StepsOnTheFixedPath) {
                                                 {50, 11}, {60, 1},   {70, 1},   {80, 10}, {90, 10},
                                                 {100, 1}, {110, 11}, {120, 11}, {170, 1}};
   EXPECT_EQ(counts, expected);
-  EXPECT_EQ(CountOf(steps, "AddScreenLine(\"" + kEndLine + "\")"), 1);
+  EXPECT_EQ(std::count(rig.Rows().begin(), rig.Rows().end(), kEndLine), 1);
   EXPECT_EQ(CountOf(steps, "Timer(true)"), 0);
   ExpectIdleAfterCompleteRun(rig);
 }
@@ -122,15 +122,14 @@ TEST_P(LoopEndTest, LeavesTheSimulatedStateAndTheViews) {
   ASSERT_TRUE(rig.RunUntil(false, end.next));
   EXPECT_EQ(rig.demo.trace.x_i, end.x_i);
   EXPECT_EQ(rig.demo.trace.A, end.a);
-  EXPECT_EQ(rig.cells.i.text, std::to_string(end.x_i));
-  EXPECT_EQ(rig.cells.i.mark, Mark::Written);
+  EXPECT_EQ(rig.I().text, std::to_string(end.x_i));
+  EXPECT_EQ(rig.I().mark, Mark::Written);
   for (int k = 0; k < kElements; ++k) {
     SCOPED_TRACE("A[" + std::to_string(k) + "]");
-    EXPECT_EQ(rig.cells.a[static_cast<std::size_t>(k)].text,
-              std::to_string(end.a[static_cast<std::size_t>(k)]));
-    EXPECT_EQ(rig.cells.a[static_cast<std::size_t>(k)].mark, Mark::None);
+    EXPECT_EQ(rig.A(k).text, std::to_string(end.a[static_cast<std::size_t>(k)]));
+    EXPECT_EQ(rig.A(k).mark, Mark::None);
   }
-  EXPECT_EQ(rig.screen.Rows(), end.rows);
+  EXPECT_EQ(rig.Rows(), end.rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,29 +144,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CompleteRunTest, FirstPassesShowTheirMarks) {
   Rig rig;
   ASSERT_TRUE(rig.RunUntil(false, 20, 0));  // just after the first step 10
-  EXPECT_EQ(rig.listing.selected, 7);
-  EXPECT_EQ(rig.listing.block, MakeSet({6, 7}));
-  EXPECT_TRUE((rig.cells.i == CellLook{"0", Mark::Read}));
-  EXPECT_TRUE((rig.cells.a[0] == CellLook{"-1", Mark::Written}));
+  EXPECT_EQ(rig.scene().line, 7);
+  EXPECT_EQ(rig.scene().block, MakeSet({6, 7}));
+  EXPECT_TRUE((rig.I() == CellLook{"0", Mark::Read}));
+  EXPECT_TRUE((rig.A(0) == CellLook{"-1", Mark::Written}));
   for (std::size_t k = 1; k < kCells; ++k) {
-    EXPECT_TRUE((rig.cells.a[k] == CellLook{}));
+    EXPECT_TRUE((rig.A(k) == CellLook{}));
   }
 
   ASSERT_TRUE(rig.StepUntil(50, 0));  // just after the first step 40
-  EXPECT_THAT(rig.screen.Rows(), ElementsAre(" -1"));
-  EXPECT_EQ(rig.cells.a[0].mark, Mark::Read);
-  EXPECT_EQ(rig.cells.i.mark, Mark::None);
+  EXPECT_THAT(rig.Rows(), ElementsAre(" -1"));
+  EXPECT_EQ(rig.A(0).mark, Mark::Read);
+  EXPECT_EQ(rig.I().mark, Mark::None);
 
   ASSERT_TRUE(rig.StepUntil(70));  // just after step 60
-  EXPECT_EQ(rig.listing.selected, 10);
-  EXPECT_TRUE(rig.listing.block.none());
-  EXPECT_TRUE((rig.cells.i == CellLook{"11", Mark::None}));
-  EXPECT_EQ(rig.screen.LineCount(), 3);
+  EXPECT_EQ(rig.scene().line, 10);
+  EXPECT_TRUE(rig.scene().block.none());
+  EXPECT_TRUE((rig.I() == CellLook{"11", Mark::None}));
+  EXPECT_EQ(rig.LineCount(), 3);
 
   ASSERT_TRUE(rig.StepUntil(90, 10));  // just after the first step 80
-  EXPECT_TRUE((rig.cells.a[9] == CellLook{"9", Mark::Written}));
-  EXPECT_EQ(rig.cells.a[10].mark, Mark::Read);
-  EXPECT_TRUE((rig.cells.i == CellLook{"10", Mark::None}));
+  EXPECT_TRUE((rig.A(9) == CellLook{"9", Mark::Written}));
+  EXPECT_EQ(rig.A(10).mark, Mark::Read);
+  EXPECT_TRUE((rig.I() == CellLook{"10", Mark::None}));
 }
 
 // How the timer's arming is judged: the fake counts every SetEnabled(true) that finds the
@@ -190,7 +189,8 @@ TEST(CompleteRunTest, AutomaticallyTakesStepZeroAtOnceAnd91Ticks) {
   EXPECT_EQ(rig.timer.now, 91 * FakeTimer::kInterval);
   EXPECT_EQ(rig.timer.armed_while_armed, 1);
   EXPECT_EQ(rig.timer.armings, 91);  // step 0 and the 90 steps after it that are not 170
-  EXPECT_EQ(lastTick, Concat({"Timer(false)"}, StopActionOps()));
+  EXPECT_THAT(TimerOps(lastTick), ElementsAre("Timer(false)", "Timer(false)"));
+  EXPECT_TRUE(ShowsStopped(rig.scene()));
   EXPECT_FALSE(rig.timer.Enabled());
   rig.timer.Advance(10 * FakeTimer::kInterval);
   EXPECT_EQ(rig.timer.ticks, 91);
@@ -208,13 +208,15 @@ TEST(CompleteRunTest, TicksPerformTheSameStepsAsNext) {
   for (std::size_t k = 1; k < manual.size(); ++k) {
     SCOPED_TRACE("step " + std::to_string(k) + " with code " + std::to_string(manual[k].code));
     EXPECT_EQ(automatic[k].code, manual[k].code);
-    Ops expected = Concat({"Timer(false)"}, manual[k].ops);
+    const Ops framing =
+        manual[k].code != 170 ? Ops{"Timer(false)", "Timer(true)"} : Ops{"Timer(false)"};
     if (manual[k].code != 170) {
-      expected.emplace_back("Timer(true)");
+      EXPECT_EQ(automatic[k].ops, Concat(framing, manual[k].ops));
+    } else {  // Next is disabled already in automatic stepping
+      EXPECT_EQ(TimerOps(automatic[k].ops), Concat(framing, TimerOps(manual[k].ops)));
     }
-    EXPECT_EQ(automatic[k].ops, expected);
   }
-  EXPECT_EQ(byTimer.screen.text, byHand.screen.text);
+  EXPECT_TRUE(byTimer.scene() == byHand.scene());
 }
 
 struct FirstRun {
@@ -250,7 +252,13 @@ TEST_P(SecondRunTest, RepeatsTheFirstRunExactly) {
   const auto second = secondAutomatic ? AutomaticRun(rig) : ManualRun(rig);
 
   ASSERT_EQ(second.size(), reference.size());
-  for (std::size_t k = 0; k < second.size(); ++k) {
+  // Step 0 of a second run also clears what the first run left on the screen.
+  Ops firstStep = second[0].ops;
+  const auto cleared = std::find(firstStep.begin(), firstStep.end(), "Screen([\"\"])");
+  ASSERT_NE(cleared, firstStep.end());
+  firstStep.erase(cleared);
+  EXPECT_EQ(firstStep, reference[0].ops);
+  for (std::size_t k = 1; k < second.size(); ++k) {
     SCOPED_TRACE("step " + std::to_string(k));
     EXPECT_EQ(second[k].ops, reference[k].ops);
   }

@@ -68,7 +68,7 @@ Script CompleteRun() {
   return Clear() + Loop2Writes(11) + EndLine() + Loop4Writes(11) + Stop();
 }
 
-void Play(ScreenText& screen, const Script& script) {
+void Play(demo::ScreenText& screen, const Script& script) {
   for (const Op& op : script) {
     switch (op.kind) {
       case Op::Clear:
@@ -102,7 +102,7 @@ class ScreenRules : public testing::TestWithParam<Case> {};
 
 TEST_P(ScreenRules, RowsAndLineCount) {
   const Case& c = GetParam();
-  ScreenText screen;
+  demo::ScreenText screen;
   Play(screen, c.script);
   EXPECT_EQ(screen.Rows(), c.rows);
   EXPECT_EQ(screen.LineCount(), c.lineCount);
@@ -178,7 +178,7 @@ std::size_t CodePoints(const std::string& utf8) {
 }
 
 TEST(ScreenText, CompleteRunIs96CharactersWithCrLf) {
-  ScreenText screen;
+  demo::ScreenText screen;
   Play(screen, CompleteRun());
   const std::string text = screen.Text();
   EXPECT_EQ(text, kRow1 + "\r\n\r\n" + kRow2 + "\r\n" + kMessage + "\r\n");
@@ -188,7 +188,7 @@ TEST(ScreenText, CompleteRunIs96CharactersWithCrLf) {
 }
 
 TEST(ScreenText, TextUsesTheGivenLineBreak) {
-  ScreenText screen;
+  demo::ScreenText screen;
   Play(screen, Clear() + Loop2Writes(11) + EndLine());
   EXPECT_EQ(screen.Text("\n"), kRow1 + "\n\n\n");
   EXPECT_EQ(screen.Text("|"), kRow1 + "|||");

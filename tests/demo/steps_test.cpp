@@ -28,81 +28,78 @@ void PrintTo(const StepRow& row, std::ostream* os) {
   *os << row.name;
 }
 
-std::string ShowI(int v) {
-  return "ShowCell(i,\"" + std::to_string(v) + "\",written)";
+std::string I(int v, const char* mark = "written") {
+  return "Cell(i,\"" + std::to_string(v) + "\"," + mark + ")";
+}
+std::string A(int k, const std::string& text, const char* mark) {
+  return "Cell(A[" + std::to_string(k) + "],\"" + text + "\"," + mark + ")";
+}
+std::string Line(int line) {
+  return "Line(" + std::to_string(line) + ")";
+}
+std::string Screen(const std::string& rows) {
+  return "Screen([" + rows + "])";
 }
 
+const std::string kRow1 = " -1  0  1  2  3  4  5  6  7  8  9";
+const std::string kRow1To8 = " -1  0  1  2  3  4  5  6  7  8";
+
 // Body rows use the first and last pass of each loop, loop steps one pass that goes on and the
-// one that leaves; the values of A are the ones a run has at that point.
+// one that leaves; the values of A are the ones a run has at that point. The changes are
+// what the step leaves different from how it found things.
 const std::vector<StepRow>& StepTable() {
   static const std::vector<StepRow> rows = {
-      {"step0", 0, 0, {"SelectLine(6)", "ClearScreen", ShowI(0), "MarkCodeLines([6, 7])"}, 10},
-      {"step10_at_i0",
-       10,
-       0,
-       {"SelectLine(7)", "MarkCellRead(i)", "SetArrayCaption(0,\"-1\")", "ClearArrayMarks",
-        "MarkArrayWritten([0])"},
-       20},
-      {"step10_at_i10",
-       10,
-       10,
-       {"SelectLine(7)", "MarkCellRead(i)", "SetArrayCaption(10,\"9\")", "ClearArrayMarks",
-        "MarkArrayWritten([10])"},
-       20},
-      {"step20_at_i0", 20, 0, {"SelectLine(6)", "ClearArrayMarks", ShowI(1)}, 10},
-      {"step20_at_i10_leaves_loop1", 20, 10, {"SelectLine(6)", "ClearArrayMarks", ShowI(11)}, 30},
-      {"step30", 30, 11, {"SelectLine(8)", ShowI(0), "MarkCodeLines([8, 9])"}, 40},
-      {"step40_at_i0",
-       40,
-       0,
-       {"SelectLine(9)", "MarkCellNeutral(i)", "ClearArrayMarks", "MarkArrayRead([0])",
-        "WriteToScreen(-1)"},
-       50},
+      {"step0", 0, 0, {Line(6), "Block([6, 7])", I(0)}, 10},
+      {"step10_at_i0", 10, 0, {Line(7), I(0, "read"), A(0, "-1", "written")}, 20},
+      {"step10_at_i10", 10, 10, {Line(7), I(10, "read"), A(10, "9", "written")}, 20},
+      {"step20_at_i0", 20, 0, {Line(6), I(1), A(0, "-1", "none")}, 10},
+      {"step20_at_i10_leaves_loop1", 20, 10, {Line(6), I(11), A(10, "9", "none")}, 30},
+      {"step30", 30, 11, {Line(8), "Block([8, 9])", I(0)}, 40},
+      {"step40_at_i0", 40, 0, {Line(9), I(0, "none"), A(0, "-1", "read"), Screen("\" -1\"")}, 50},
       {"step40_at_i10",
        40,
        10,
-       {"SelectLine(9)", "MarkCellNeutral(i)", "ClearArrayMarks", "MarkArrayRead([10])",
-        "WriteToScreen(9)"},
+       {Line(9), I(10, "none"), A(10, "9", "read"), Screen("\"" + kRow1 + "\"")},
        50},
-      {"step50_at_i0", 50, 0, {"SelectLine(8)", "ClearArrayMarks", ShowI(1)}, 40},
-      {"step50_at_i10_leaves_loop2", 50, 10, {"SelectLine(8)", "ClearArrayMarks", ShowI(11)}, 60},
+      {"step50_at_i0", 50, 0, {Line(8), I(1), A(0, "-1", "none")}, 40},
+      {"step50_at_i10_leaves_loop2", 50, 10, {Line(8), I(11), A(10, "9", "none")}, 60},
       {"step60",
        60,
        11,
-       {"SelectLine(10)", "MarkCellNeutral(i)", "ClearArrayMarks", "MarkCodeLines([])",
-        "EndScreenLine"},
+       {Line(10), "Block([])", I(11, "none"), Screen("\"" + kRow1 + "\", \"\", \"\", \"\"")},
        70},
-      {"step70", 70, 11, {"SelectLine(11)", ShowI(10), "MarkCodeLines([11, 12])"}, 80},
+      {"step70", 70, 11, {Line(11), "Block([11, 12])", I(10)}, 80},
       {"step80_at_i10",
        80,
        10,
-       {"SelectLine(12)", "MarkCellNeutral(i)", "SetArrayCaption(9,\"9\")", "ClearArrayMarks",
-        "MarkArrayWritten([9])", "MarkArrayRead([10])"},
+       {Line(12), I(10, "none"), A(9, "9", "written"), A(10, "9", "read")},
        90},
       {"step80_at_i1",
        80,
        1,
-       {"SelectLine(12)", "MarkCellNeutral(i)", "SetArrayCaption(0,\"9\")", "ClearArrayMarks",
-        "MarkArrayWritten([0])", "MarkArrayRead([1])"},
+       {Line(12), I(1, "none"), A(0, "9", "written"), A(1, "9", "read")},
        90},
-      {"step90_at_i10", 90, 10, {"SelectLine(11)", "ClearArrayMarks", ShowI(9)}, 80},
-      {"step90_at_i1_leaves_loop3", 90, 1, {"SelectLine(11)", "ClearArrayMarks", ShowI(0)}, 100},
-      {"step100", 100, 0, {"SelectLine(13)", ShowI(0), "MarkCodeLines([13, 14])"}, 110},
+      {"step90_at_i10", 90, 10, {Line(11), I(9), A(9, "9", "none"), A(10, "9", "none")}, 80},
+      {"step90_at_i1_leaves_loop3",
+       90,
+       1,
+       {Line(11), I(0), A(0, "9", "none"), A(1, "9", "none")},
+       100},
+      {"step100", 100, 0, {Line(13), "Block([13, 14])"}, 110},
       {"step110_at_i0",
        110,
        0,
-       {"SelectLine(14)", "MarkCellNeutral(i)", "ClearArrayMarks", "MarkArrayRead([0])",
-        "WriteToScreen(9)"},
+       {Line(14), I(0, "none"), A(0, "9", "read"),
+        Screen("\"" + kRow1 + "\", \"\", \"  9\", \"\"")},
        120},
       {"step110_at_i10",
        110,
        10,
-       {"SelectLine(14)", "MarkCellNeutral(i)", "ClearArrayMarks", "MarkArrayRead([10])",
-        "WriteToScreen(9)"},
+       {Line(14), I(10, "none"), A(10, "9", "read"),
+        Screen("\"" + kRow1 + "\", \"\", \"  9  9  9  9  9  9  9  9  9  9  9\", \"\"")},
        120},
-      {"step120_at_i0", 120, 0, {"SelectLine(13)", "ClearArrayMarks", ShowI(1)}, 110},
-      {"step120_at_i10_ends_loop4", 120, 10, {"SelectLine(13)", "ClearArrayMarks", ShowI(11)}, 170},
-      {"step170", 170, 11, StopActionOps(), 0},
+      {"step120_at_i0", 120, 0, {Line(13), I(1), A(0, "9", "none")}, 110},
+      {"step120_at_i10_ends_loop4", 120, 10, {Line(13), I(11), A(10, "9", "none")}, 170},
   };
   return rows;
 }
@@ -123,15 +120,31 @@ TEST_P(StepTableTest, IssuesExactlyTheStepsOperations) {
 
   rig.demo.DoStep();
 
-  Ops expected = row.ops;
-  if (autoOn && row.code != 170) {
-    expected.emplace_back("Timer(true)");
-  }
+  // The re-arm comes before the front end is shown the step.
+  const Ops expected = autoOn ? Concat({"Timer(true)"}, row.ops) : row.ops;
   EXPECT_EQ(rig.log.ops(), expected);
   EXPECT_EQ(rig.demo.trace.NextStep, row.next);
-  // Step 170 hands over to the Stop action, which ends automatic stepping for good.
-  EXPECT_EQ(rig.timer.Enabled(), autoOn && row.code != 170);
-  EXPECT_EQ(rig.demo.trace.Auto, autoOn && row.code != 170);
+  EXPECT_EQ(rig.timer.Enabled(), autoOn);
+  EXPECT_EQ(rig.demo.trace.Auto, autoOn);
+  EXPECT_EQ(rig.view.outOfStep, 0);
+}
+
+// Step 170 hands over to the Stop action, which ends automatic stepping for good.
+TEST(StepTableTest, Step170IsTheStopAction) {
+  for (const bool autoOn : {false, true}) {
+    Rig rig;
+    ASSERT_TRUE(rig.RunUntil(false, 170));
+    rig.demo.trace.Auto = autoOn;
+    rig.log.Clear();
+
+    rig.demo.DoStep();
+
+    EXPECT_THAT(TimerOps(rig.log.ops()), ::testing::ElementsAre("Timer(false)"));
+    EXPECT_TRUE(ShowsStopped(rig.scene()));
+    EXPECT_EQ(rig.demo.trace.NextStep, 0);
+    EXPECT_FALSE(rig.timer.Enabled());
+    EXPECT_FALSE(rig.demo.trace.Auto);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepTableTest,
@@ -147,35 +160,18 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 // Everything a step could change, to show that a refused step changed none of it.
 struct Snapshot {
   TraceState trace;
-  int selected;
-  LineSet block;
-  CellLook i;
-  std::array<CellLook, kCells> a;
-  std::string screen;
-  std::array<bool, 5> buttons;
+  Scene scene;
   std::optional<std::int64_t> due;
 
   explicit Snapshot(const Rig& rig)
-      : trace(rig.demo.trace),
-        selected(rig.listing.selected),
-        block(rig.listing.block),
-        i(rig.cells.i),
-        a(rig.cells.a),
-        screen(rig.screen.text),
-        buttons(rig.buttons.enabled),
-        due(rig.timer.due()) {}
+      : trace(rig.demo.trace), scene(rig.scene()), due(rig.timer.due()) {}
 
   void ExpectSame(const Snapshot& o) const {
     EXPECT_EQ(trace.Auto, o.trace.Auto);
     EXPECT_EQ(trace.NextStep, o.trace.NextStep);
     EXPECT_EQ(trace.x_i, o.trace.x_i);
     EXPECT_EQ(trace.A, o.trace.A);
-    EXPECT_EQ(selected, o.selected);
-    EXPECT_EQ(block, o.block);
-    EXPECT_TRUE(i == o.i);
-    EXPECT_TRUE(a == o.a);
-    EXPECT_EQ(screen, o.screen);
-    EXPECT_EQ(buttons, o.buttons);
+    EXPECT_TRUE(scene == o.scene);
     EXPECT_EQ(due, o.due);
   }
 };
@@ -262,7 +258,7 @@ TEST_P(OutOfArrayBodyStepTest, DoesNothing) {
 
   EXPECT_THAT(rig.log.ops(), ::testing::IsEmpty());
   Snapshot(rig).ExpectSame(before);
-  EXPECT_EQ(rig.cells.guard.bad(), 0);
+  EXPECT_EQ(rig.view.outOfStep, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -302,7 +298,7 @@ TEST_P(EdgeLoopStepTest, WrapsAround) {
   rig.demo.DoStep();
 
   EXPECT_EQ(rig.demo.trace.x_i, row.newI);
-  EXPECT_EQ(rig.cells.i.text, std::to_string(row.newI));
+  EXPECT_EQ(rig.I().text, std::to_string(row.newI));
   EXPECT_EQ(rig.demo.trace.NextStep, row.next);
 }
 

@@ -285,8 +285,8 @@ class ScaledWindowTest : public QObject {
   void buttonPicturesFitTheScale() {
     QFETCH(int, button);
     const auto which = static_cast<demo::Button>(button);
-    form_->SetButtonEnabled(which, true);
     auto* widget = Find<QPushButton>(*form_, ButtonName(which));
+    widget->setEnabled(true);
     const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const int side = static_cast<int>(std::lround(24 * scale_));
     const QImage expected = ExpectedPicture(which, side);

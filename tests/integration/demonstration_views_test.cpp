@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QtTest>
 #include <array>
+#include <cstddef>
 #include <map>
 
 #include "cell_panel.h"
@@ -18,16 +19,24 @@
 
 namespace {
 
-class FakeButtons : public demo::ButtonBar {
- public:
-  void SetButtonEnabled(demo::Button button, bool enabled) override { enabled_[button] = enabled; }
+// The window's part of the front end: the scene goes to the three views; the buttons are
+// only kept.
+struct Views : demo::SceneView {
+  Views(CodeListing& l, MemoryCells& c, OutputScreen& s) : listing(l), cells(c), screen(s) {}
+  void Show(const demo::Scene& before, const demo::Scene& after) override {
+    listing.Show(after);
+    cells.Show(before, after);
+    screen.Show(before, after);
+    shown = after;
+  }
   bool Enabled(demo::Button button) const {
-    const auto it = enabled_.find(button);
-    return it == enabled_.end() || it->second;  // enabled as the window defines them
+    return shown.enabled[static_cast<std::size_t>(button)];
   }
 
- private:
-  std::map<demo::Button, bool> enabled_;
+  CodeListing& listing;
+  MemoryCells& cells;
+  OutputScreen& screen;
+  demo::Scene shown;
 };
 
 class FakeTimer : public demo::StepTimer {
@@ -67,9 +76,9 @@ struct Rig {
   CodeListing listing{SampleProgramText(), CodePanel, NPanel};
   MemoryCells cells{&window, z_i};
   OutputScreen screen{mOut};
-  FakeButtons buttons;
+  Views views{listing, cells, screen};
   FakeTimer timer;
-  demo::Demonstration core{listing, cells, screen, buttons, timer};
+  demo::Demonstration core{views, timer};
 
   Rig() {
     window.resize(1056, 606);
@@ -214,8 +223,8 @@ class DemonstrationViewsTest : public QObject {
     QCOMPARE(seen.captions, captions);
     QCOMPARE(seen.screen, screen);
     if (code == 170) {
-      QVERIFY(rig.buttons.Enabled(demo::Button::Start));
-      QVERIFY(!rig.buttons.Enabled(demo::Button::Next));
+      QVERIFY(rig.views.Enabled(demo::Button::Start));
+      QVERIFY(!rig.views.Enabled(demo::Button::Next));
       QVERIFY(!rig.timer.Enabled());
       QCOMPARE(rig.core.trace.x_i, 11);
     }

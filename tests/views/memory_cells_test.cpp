@@ -1,5 +1,5 @@
-// The memory cells: binding by name, every cell operation as (operation, before, after) over
-// captions and mark colours, and what a cell looks like when drawn.
+// The memory cells: binding by name, showing a scene as (before, after) over captions and
+// mark colours, and what a cell looks like when drawn.
 
 #include "memory_cells.h"
 
@@ -13,8 +13,6 @@
 #include "look.h"
 
 namespace {
-
-using CellCalls = std::function<void(MemoryCells&)>;
 
 constexpr int kCells = 12;       // z_i, then za0 .. za10
 const QColor kOther(0, 160, 0);  // a colour no operation sets, to see what stays untouched
@@ -46,10 +44,6 @@ QChar MarkOf(const QColor& color) {
   return color == kOther ? u'G' : u'?';
 }
 
-demo::IndexSet Indexes(std::initializer_list<int> indexes) {
-  return demo::MakeSet(indexes);
-}
-
 // A state of all twelve cells as text: marks "i|0123456789X" and captions separated by blanks,
 // the cell of i first.
 struct State {
@@ -60,9 +54,21 @@ struct State {
 const QString kAllUnknown = QStringLiteral("?! ?! ?! ?! ?! ?! ?! ?! ?! ?! ?! ?!");
 const QString kAllNeutral = QStringLiteral("N|NNNNNNNNNNN");
 
-}  // namespace
+demo::Scene SceneOf(const State& state) {
+  demo::Scene scene;
+  const QStringList captions = state.captions.split(u' ');
+  const QString marks = QString(state.marks).remove(u'|');
+  for (int c = 0; c < kCells; ++c) {
+    demo::CellScene& cell = scene.cells[static_cast<std::size_t>(c)];
+    cell.text = captions[c].toStdString();
+    cell.mark = marks[c] == u'R'   ? demo::Mark::Read
+                : marks[c] == u'W' ? demo::Mark::Written
+                                   : demo::Mark::None;
+  }
+  return scene;
+}
 
-Q_DECLARE_METATYPE(CellCalls)
+}  // namespace
 
 class MemoryCellsTest : public QObject {
   Q_OBJECT
@@ -136,148 +142,31 @@ class MemoryCellsTest : public QObject {
     QCOMPARE(rig.cells.ZA(11), nullptr);
   }
 
-  void operations_data() {
-    QTest::addColumn<CellCalls>("op");
+  // The scene before and after, as marks and captions; every cell whose caption or mark
+  // differs takes the one of after, and nothing else is painted.
+  void show_data() {
     QTest::addColumn<QString>("beforeMarks");
     QTest::addColumn<QString>("beforeCaptions");
     QTest::addColumn<QString>("afterMarks");
     QTest::addColumn<QString>("afterCaptions");
 
-    const QString mixed = QStringLiteral("G|RWGNRWGNRWG");
     const QString values = QStringLiteral("11 -1 0 1 2 3 4 5 6 7 8 9");
 
-    // ShowCell: the text, then the written mark only when asked.
-    QTest::newRow("ShowCell i marked")
-        << CellCalls([](MemoryCells& c) { c.ShowCell(demo::z_i, "11", true); }) << kAllNeutral
-        << kAllUnknown << "W|NNNNNNNNNNN"
-        << "11 ?! ?! ?! ?! ?! ?! ?! ?! ?! ?! ?!";
-    QTest::newRow("ShowCell i unmarked after written stays yellow")
-        << CellCalls([](MemoryCells& c) { c.ShowCell(demo::z_i, "?!", false); }) << "W|NNNNNNNNNNN"
-        << values << "W|NNNNNNNNNNN"
-        << "?! -1 0 1 2 3 4 5 6 7 8 9";
-    QTest::newRow("ShowCell i unmarked keeps the read mark")
-        << CellCalls([](MemoryCells& c) { c.ShowCell(demo::z_i, "0", false); }) << "R|NNNNNNNNNNN"
-        << kAllUnknown << "R|NNNNNNNNNNN"
-        << "0 ?! ?! ?! ?! ?! ?! ?! ?! ?! ?! ?!";
-    QTest::newRow("ShowCell A[10] marked")
-        << CellCalls([](MemoryCells& c) { c.ShowCell(demo::za(10), "9", true); }) << mixed
-        << kAllUnknown << "G|RWGNRWGNRWW"
-        << "?! ?! ?! ?! ?! ?! ?! ?! ?! ?! ?! 9";
-    QTest::newRow("ShowCell takes UTF-8")
-        << CellCalls([](MemoryCells& c) { c.ShowCell(demo::za(0), "Ж-ё", false); }) << kAllNeutral
-        << kAllUnknown << kAllNeutral << "?! Ж-ё ?! ?! ?! ?! ?! ?! ?! ?! ?! ?!";
-    QTest::newRow("ShowCell without a cell does nothing") << CellCalls([](MemoryCells& c) {
-      c.ShowCell(demo::za(11), "x", true);
-      c.ShowCell(demo::za(-5), "x", true);
-    }) << mixed << values << mixed << values;
-
-    // SetCellMark and its three names.
-    QTest::newRow("mode -1 reads")
-        << CellCalls([](MemoryCells& c) { c.SetCellMark(demo::z_i, MemoryCells::kRead); })
-        << "W|NNNNNNNNNNN" << values << "R|NNNNNNNNNNN" << values;
-    QTest::newRow("mode 0 clears")
-        << CellCalls([](MemoryCells& c) { c.SetCellMark(demo::za(3), MemoryCells::kNeutral); })
-        << mixed << values << "G|RWGNRWGNRWG" << values;
-    QTest::newRow("mode 0 clears a written A[1]")
-        << CellCalls([](MemoryCells& c) { c.SetCellMark(demo::za(1), 0); }) << mixed << values
-        << "G|RNGNRWGNRWG" << values;
-    QTest::newRow("mode 1 writes")
-        << CellCalls([](MemoryCells& c) { c.SetCellMark(demo::za(0), 1); }) << mixed << values
-        << "G|WWGNRWGNRWG" << values;
-    for (const int mode : {2, -2, 100}) {
-      QTest::addRow("mode %d changes nothing", mode) << CellCalls([mode](MemoryCells& c) {
-        c.SetCellMark(demo::z_i, mode);
-        c.SetCellMark(demo::za(1), mode);
-      }) << mixed << values << mixed << values;
-    }
-    QTest::newRow("MarkCellRead i") << CellCalls([](MemoryCells& c) { c.MarkCellRead(demo::z_i); })
-                                    << "W|NNNNNNNNNNN" << values << "R|NNNNNNNNNNN" << values;
-    QTest::newRow("MarkCellNeutral i")
-        << CellCalls([](MemoryCells& c) { c.MarkCellNeutral(demo::z_i); }) << "W|WWWWWWWWWWW"
-        << values << "N|WWWWWWWWWWW" << values;
-    QTest::newRow("MarkCellWritten A[5]")
-        << CellCalls([](MemoryCells& c) { c.MarkCellWritten(demo::za(5)); }) << kAllNeutral
-        << values << "N|NNNNNWNNNNN" << values;
-
-    // The array operations never touch the cell of i.
-    QTest::newRow("ClearArrayMarks leaves i")
-        << CellCalls([](MemoryCells& c) { c.ClearArrayMarks(); }) << mixed << values
-        << "G|NNNNNNNNNNN" << values;
-    QTest::newRow("ClearArrayMarks leaves written i")
-        << CellCalls([](MemoryCells& c) { c.ClearArrayMarks(); }) << "W|WWWWWWWWWWW" << kAllUnknown
-        << "W|NNNNNNNNNNN" << kAllUnknown;
-    QTest::newRow("ColorArrayCells 0,5,10") << CellCalls([](MemoryCells& c) {
-      c.ColorArrayCells(Indexes({0, 5, 10}), kOther);
-    }) << kAllNeutral << values << "N|GNNNNGNNNNG"
-                                            << values;
-    QTest::newRow("ColorArrayCells ignores members above 10") << CellCalls([](MemoryCells& c) {
-      c.ColorArrayCells(Indexes({10, 11, 12, 255}), look::ReadColor);
-    }) << kAllNeutral << values << "N|NNNNNNNNNNR" << values;
-    QTest::newRow("MarkArrayRead [] changes nothing")
-        << CellCalls([](MemoryCells& c) { c.MarkArrayRead({}); }) << mixed << values << mixed
-        << values;
-    QTest::newRow("MarkArrayRead [11] changes nothing")
-        << CellCalls([](MemoryCells& c) { c.MarkArrayRead(Indexes({11})); }) << mixed << values
-        << mixed << values;
-    QTest::newRow("MarkArrayWritten [] changes nothing")
-        << CellCalls([](MemoryCells& c) { c.MarkArrayWritten({}); }) << mixed << values << mixed
-        << values;
-    QTest::newRow("MarkArrayRead [3] lays over the others")
-        << CellCalls([](MemoryCells& c) { c.MarkArrayRead(Indexes({3})); }) << mixed << values
-        << "G|RWGRRWGNRWG" << values;
-    QTest::newRow("MarkArrayWritten [0,2] lays over the others") << CellCalls([](MemoryCells& c) {
-      c.MarkArrayWritten(Indexes({0, 2}));
-    }) << mixed << values << "G|WWWNRWGNRWG" << values;
-    QTest::newRow("the later mark on one index decides") << CellCalls([](MemoryCells& c) {
-      c.MarkArrayWritten(Indexes({4}));
-      c.MarkArrayRead(Indexes({4}));
-    }) << kAllNeutral << values << "N|NNNNRNNNNNN" << values;
-
-    // The caption of A[k] alone.
-    QTest::newRow("caption change keeps the colour")
-        << CellCalls([](MemoryCells& c) { c.SetArrayCaption(1, "0"); }) << mixed << kAllUnknown
-        << mixed << "?! ?! 0 ?! ?! ?! ?! ?! ?! ?! ?! ?!";
-    QTest::newRow("caption of a missing index does nothing") << CellCalls([](MemoryCells& c) {
-      c.SetArrayCaption(11, "x");
-      c.SetArrayCaption(-1, "x");
-    }) << mixed << values << mixed << values;
-
-    // The steps and Stop, as they use the cells.
-    QTest::newRow("step 10 at i=0") << CellCalls([](MemoryCells& c) {
-      c.MarkCellRead(demo::z_i);
-      c.SetArrayCaption(0, "-1");
-      c.ClearArrayMarks();
-      c.MarkArrayWritten(Indexes({0}));
-    }) << "W|NNNNNNNNNNN"
+    QTest::newRow("i written") << kAllNeutral << kAllUnknown << "W|NNNNNNNNNNN"
+                               << "11 ?! ?! ?! ?! ?! ?! ?! ?! ?! ?! ?!";
+    QTest::newRow("caption in UTF-8")
+        << kAllNeutral << kAllUnknown << kAllNeutral << "?! Ж-ё ?! ?! ?! ?! ?! ?! ?! ?! ?! ?!";
+    QTest::newRow("every mark on A") << kAllNeutral << values << "N|RWNRWNRWNRW" << values;
+    QTest::newRow("step 10 at i=0") << "W|NNNNNNNNNNN"
                                     << "0 ?! ?! ?! ?! ?! ?! ?! ?! ?! ?! ?!"
                                     << "R|WNNNNNNNNNN"
                                     << "0 -1 ?! ?! ?! ?! ?! ?! ?! ?! ?! ?!";
-    QTest::newRow("step 20 from i=10 to 11") << CellCalls([](MemoryCells& c) {
-      c.ClearArrayMarks();
-      c.ShowCell(demo::z_i, "11", true);
-    }) << "R|NNNNNNNNNNW" << QStringLiteral("10 -1 0 1 2 3 4 5 6 7 8 9")
-                                             << "W|NNNNNNNNNNN" << values;
-    QTest::newRow("step 80 at i=10") << CellCalls([](MemoryCells& c) {
-      c.MarkCellNeutral(demo::z_i);
-      c.SetArrayCaption(9, "9");
-      c.ClearArrayMarks();
-      c.MarkArrayWritten(Indexes({9}));
-      c.MarkArrayRead(Indexes({10}));
-    }) << "W|NNNNNNNNNNN" << QStringLiteral("10 -1 0 1 2 3 4 5 6 7 8 9")
-                                     << "N|NNNNNNNNNWR"
-                                     << QStringLiteral("10 -1 0 1 2 3 4 5 6 7 9 9");
-    QTest::newRow("Stop") << CellCalls([](MemoryCells& c) {
-      c.ShowCell(demo::z_i, "?!", false);
-      c.MarkCellNeutral(demo::z_i);
-      c.ClearArrayMarks();
-      for (int k = 0; k <= 10; ++k) {
-        c.SetArrayCaption(k, "?!");
-      }
-    }) << "W|NNRWNNNNNNN" << values
-                          << kAllNeutral << kAllUnknown;
+    QTest::newRow("step 80 at i=10")
+        << "W|NNNNNNNNNNN" << QStringLiteral("10 -1 0 1 2 3 4 5 6 7 8 9") << "N|NNNNNNNNNWR"
+        << QStringLiteral("10 -1 0 1 2 3 4 5 6 7 9 9");
+    QTest::newRow("Stop") << "W|NNRWNNNNNNN" << values << kAllNeutral << kAllUnknown;
   }
-  void operations() {
-    QFETCH(CellCalls, op);
+  void show() {
     QFETCH(QString, beforeMarks);
     QFETCH(QString, beforeCaptions);
     QFETCH(QString, afterMarks);
@@ -287,13 +176,25 @@ class MemoryCellsTest : public QObject {
     rig.stray->setColor(kOther);
     rig.stray->setCaption(QStringLiteral("stray"));
 
-    op(rig.cells);
+    rig.cells.Show(SceneOf({beforeMarks, beforeCaptions}), SceneOf({afterMarks, afterCaptions}));
 
     const State after = rig.Get();
     QCOMPARE(after.marks, afterMarks);
     QCOMPARE(after.captions, afterCaptions);
     QCOMPARE(rig.stray->color(), kOther);
     QCOMPARE(rig.stray->caption(), QStringLiteral("stray"));
+  }
+
+  // A cell the same in both scenes is left as it is, whatever it shows.
+  void showLeavesAnUnchangedCellAlone() {
+    Rig rig;
+    rig.Set({kAllNeutral, kAllUnknown});
+    rig.Cell(3)->setColor(kOther);
+    const demo::Scene idle = SceneOf({kAllNeutral, kAllUnknown});
+    demo::Scene after = idle;
+    after.cells[5].mark = demo::Mark::Read;
+    rig.cells.Show(idle, after);
+    QCOMPARE(rig.Get().marks, QStringLiteral("N|NNGNRNNNNNN"));
   }
 
   // A cell as drawn: the face in the mark colour inside the border, the caption in maroon

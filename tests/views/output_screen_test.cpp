@@ -1,4 +1,4 @@
-// The output screen: the text box shows the screen model's text after every operation.
+// The output screen: the text box shows the scene's rows after every change of them.
 
 #include "output_screen.h"
 
@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "screen_text.h"
+
 class OutputScreenTest : public QObject {
   Q_OBJECT
 
@@ -15,34 +17,39 @@ class OutputScreenTest : public QObject {
   void showsTheModelAfterEveryOperation() {
     QPlainTextEdit mOut;
     mOut.setReadOnly(true);
-    OutputScreen screen(&mOut);
+    OutputScreen view(&mOut);
+    demo::ScreenText screen;
+    demo::Scene scene;
 
     std::vector<std::function<void()>> ops;
     const auto run = [&] {
-      ops.emplace_back([&] { screen.ClearScreen(); });
+      ops.emplace_back([&] { screen.Clear(); });
       for (int i = 0; i <= 10; ++i) {
-        ops.emplace_back([&, i] { screen.WriteToScreen(i - 1); });
+        ops.emplace_back([&, i] { screen.Write(i - 1); });
       }
-      ops.emplace_back([&] { screen.EndScreenLine(); });
+      ops.emplace_back([&] { screen.EndLine(); });
       for (int i = 0; i <= 10; ++i) {
-        ops.emplace_back([&] { screen.WriteToScreen(9); });
+        ops.emplace_back([&] { screen.Write(9); });
       }
-      ops.emplace_back([&] { screen.AddScreenLine("Программа закончена..."); });
+      ops.emplace_back([&] { screen.AddLine("Программа закончена..."); });
     };
     // A run stopped after three writes, then a complete one over what it left.
-    ops.emplace_back([&] { screen.ClearScreen(); });
+    ops.emplace_back([&] { screen.Clear(); });
     for (int v : {-1, 0, 1}) {
-      ops.emplace_back([&, v] { screen.WriteToScreen(v); });
+      ops.emplace_back([&, v] { screen.Write(v); });
     }
-    ops.emplace_back([&] { screen.AddScreenLine("Программа закончена..."); });
+    ops.emplace_back([&] { screen.AddLine("Программа закончена..."); });
     run();
 
     for (std::size_t k = 0; k < ops.size(); ++k) {
       ops[k]();
-      const QString expected = QString::fromStdString(screen.Text().Text("\n"));
+      const demo::Scene before = scene;
+      scene.screen = screen.Rows();
+      view.Show(before, scene);
+      const QString expected = QString::fromStdString(screen.Text("\n"));
       QVERIFY2(mOut.toPlainText() == expected,
                qPrintable(QStringLiteral("after operation %1").arg(k)));
-      QCOMPARE(mOut.document()->blockCount(), static_cast<int>(screen.Text().Rows().size()));
+      QCOMPARE(mOut.document()->blockCount(), static_cast<int>(screen.Rows().size()));
     }
 
     // The screen of a complete run, the open row as an empty last paragraph.

@@ -19,6 +19,7 @@
 #include "look.h"
 #include "narration.h"
 #include "program_text.h"
+#include "scene_views.h"
 #include "tform1.h"
 
 namespace {
@@ -27,51 +28,18 @@ QString Css(const QColor& c) {
   return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
-struct NoListing : demo::ListingView {
-  void SelectLine(int) override {}
-  void MarkCodeLines(const demo::LineSet&) override {}
-};
-struct NoCells : demo::CellsView {
-  void ShowCell(demo::Cell, const std::string&, bool) override {}
-  void MarkCellRead(demo::Cell) override {}
-  void MarkCellNeutral(demo::Cell) override {}
-  void ClearArrayMarks() override {}
-  void MarkArrayRead(const demo::IndexSet&) override {}
-  void MarkArrayWritten(const demo::IndexSet&) override {}
-  void SetArrayCaption(int, const std::string&) override {}
-};
-struct NoScreen : demo::ScreenView {
-  void ClearScreen() override {}
-  void WriteToScreen(int) override {}
-  void EndScreenLine() override {}
-  void AddScreenLine(const std::string&) override {}
-};
-struct NoButtons : demo::ButtonBar {
-  void SetButtonEnabled(demo::Button, bool) override {}
-};
-struct IdleTimer : demo::StepTimer {
-  bool enabled = false;
-  bool Enabled() const override { return enabled; }
-  void SetEnabled(bool e) override { enabled = e; }
-};
-
 // What the core's narrator says after Start and after each of the 91 clicks on Next.
 QJsonArray RunAnnouncements() {
-  NoListing listing;
-  NoCells cells;
-  NoScreen screen;
-  NoButtons buttons;
-  IdleTimer timer;
-  demo::Narrator narrator(listing, cells, screen);
-  demo::Demonstration core(narrator, narrator, narrator, buttons, timer);
+  demo::testing::KeepingView view(true);
+  demo::testing::FlagTimer timer;
+  demo::Demonstration core(view, timer);
   core.Prepare();
-  narrator.TakeAnnouncement();
   QJsonArray said;
   core.bbStartClick();
-  said.append(QString::fromStdString(narrator.TakeAnnouncement()));
+  said.append(QString::fromStdString(view.said));
   for (int k = 0; k < 91; ++k) {
     core.bbNextClick();
-    said.append(QString::fromStdString(narrator.TakeAnnouncement()));
+    said.append(QString::fromStdString(view.said));
   }
   return said;
 }
