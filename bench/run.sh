@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"
 cmake --build "$build" -j "$(nproc)" --target array-loops bare_window text_window startup_probe \
-  startup_phases step_cost pacing core_steps >/dev/null
+  startup_phases step_cost pacing core_steps run_memory >/dev/null
 
 display=":$((100 + RANDOM % 800))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -29,10 +29,12 @@ echo "start-up phases (one run):"
 QT_QPA_PLATFORM=offscreen "$build/bench/step_cost" 20 2>/dev/null
 "$build/bench/core_steps" --benchmark_min_time=0.2 2>/dev/null | grep -E "^BM_|^-|Benchmark"
 "$build/bench/pacing" 25 2>/dev/null
+QT_QPA_PLATFORM=offscreen "$build/bench/run_memory" 2>/dev/null
 # The web page in headless Chromium: weight, first frame, step cost, pacing.
 page="${ARRAY_LOOPS_WEB_PAGE:-$root/build-web/array-loops.html}"
 if [ -f "$page" ]; then
   /usr/bin/python3 "$root/bench/web_page.py" "$page" 20
+  /usr/bin/python3 "$root/bench/page_memory.py" "$page"
 else
   echo "web page: $page is not built; ./dev.sh web builds it"
 fi

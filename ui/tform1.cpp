@@ -189,8 +189,9 @@ void TForm1::ApplyLook() {
   for (CellPanel* cell : findChildren<CellPanel*>()) {
     cell->setColor(look::clInfoBk());
   }
-  buttons_ = {ui->bbStart, ui->bbNext, ui->bbStop, ui->bbAuto, ui->bbPauseAuto};
   for (std::size_t k = 0; k < buttons_.size(); ++k) {
+    buttons_[k] = findChild<QPushButton*>(QLatin1String(demo::kButtonNames[k]));
+    Q_ASSERT(buttons_[k] != nullptr);
     buttons_[k]->setIcon(ButtonPicture(static_cast<demo::Button>(k)));
   }
   ui->Label9->setText(kCredit);

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "demonstration.h"
+#include "facts.h"
 #include "interfaces.h"
 #include "step_timer.h"
 
@@ -34,8 +35,8 @@ class TForm1 : public QWidget, public demo::SceneView {
   Q_OBJECT
 
  public:
-  static constexpr int kClientWidth = 1056;
-  static constexpr int kClientHeight = 606;
+  static constexpr int kClientWidth = demo::kWindowWidth;
+  static constexpr int kClientHeight = demo::kWindowHeight;
 
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;

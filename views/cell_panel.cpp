@@ -48,7 +48,7 @@ void DrawRing(QPainter& devicePainter, const DeviceGrid& grid, const QSize& size
 }  // namespace
 
 CellPanel::CellPanel(QWidget* parent)
-    : QFrame(parent), caption_(QStringLiteral("?!")), color_(look::clInfoBk()) {
+    : QFrame(parent), caption_(QString::fromUtf8(demo::kUnknownCaption)), color_(look::clInfoBk()) {
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFont(look::Tahoma(kCaptionPixels, true));

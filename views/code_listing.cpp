@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kCodePixels = 24;  // 18 pt at 96 dpi
+using demo::kCodePixels;
 
 // Keeps the rows of a panel as wide as the panel, as top-aligned rows are.
 class FullWidthRows : public QObject {

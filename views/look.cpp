@@ -31,9 +31,9 @@ constexpr std::array<const char*, 4> kMonoFaces = {"Courier New", "Liberation Mo
 
 // The metrics of the Tahoma the layout was designed with, for when its OS/2 table cannot
 // be read.
-constexpr int kTahomaUnitsPerEm = 2048;
-constexpr int kTahomaWinAscent = 2049;
-constexpr int kTahomaWinDescent = 423;
+using demo::kTahomaUnitsPerEm;
+using demo::kTahomaWinAscent;
+using demo::kTahomaWinDescent;
 
 bool HasFamily(const QString& family) {
   // Only real families count: fontconfig would happily substitute anything for a name.

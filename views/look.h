@@ -6,19 +6,24 @@
 #include <QColor>
 #include <QFont>
 
+#include "facts.h"
 #include "scene.h"
 
 namespace look {
 
-inline const QColor clWhite{255, 255, 255};
-inline const QColor clYellow{255, 255, 0};  // current line, written cell
-inline const QColor clBlue{0, 0, 255};      // active block
-inline const QColor clBlack{0, 0, 0};
-inline const QColor LineNumberColor{0xE9, 0xE9, 0xE9};
-inline const QColor ReadColor{255, 194, 128};  // read cell: light orange
-inline const QColor clMaroon{128, 0, 0};       // cell text
-inline const QColor clCream{255, 251, 240};    // output screen
-inline const QColor clSilver{192, 192, 192};
+inline QColor ColorOf(demo::Rgb rgb) {
+  return {rgb.red, rgb.green, rgb.blue};
+}
+
+inline const QColor clWhite = ColorOf(demo::palette::kWhite);
+inline const QColor clYellow = ColorOf(demo::palette::kYellow);
+inline const QColor clBlue = ColorOf(demo::palette::kBlue);
+inline const QColor clBlack = ColorOf(demo::palette::kBlack);
+inline const QColor LineNumberColor = ColorOf(demo::palette::kLineNumber);
+inline const QColor ReadColor = ColorOf(demo::palette::kRead);
+inline const QColor clMaroon = ColorOf(demo::palette::kMaroon);
+inline const QColor clCream = ColorOf(demo::palette::kCream);
+inline const QColor clSilver = ColorOf(demo::palette::kSilver);
 
 // The tooltip background: the neutral cell colour.
 QColor clInfoBk();

@@ -1,5 +1,7 @@
-// Prints, as JSON, the window the core sets up before its first step: the listing's rows
-// with their marks, the cells, the buttons and the screen's name. The page's generator
+// Prints, as JSON, the window the core sets up before its first step (the listing's rows
+// with their marks, the cells, the buttons and the screen's name) and the facts the page
+// shares with the desktop window (its size, the buttons' names, the palette, the listing's
+// font metrics, the step interval). The page's generator
 // writes this into the markup, so the browser's first frame is the complete idle window
 // before the core has even started, and the core, once started, finds it as it would have
 // made it. Built for node; run at build time only.
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "demonstration.h"
+#include "facts.h"
 #include "narration.h"
 #include "page_speech.h"
 #include "sample_program.h"
@@ -91,7 +94,23 @@ int main() {
   for (std::size_t k = 0; k < idle.enabled.size(); ++k) {
     out += std::string(k > 0 ? ", " : "") + (idle.enabled[k] ? "true" : "false");
   }
-  out += "],\n  \"screenName\": " + Json(demo::kScreen) + "\n}\n";
+  out += "],\n  \"screenName\": " + Json(demo::kScreen) + ",\n";
+  out += "  \"window\": [" + std::to_string(demo::kWindowWidth) + ", " +
+         std::to_string(demo::kWindowHeight) + "],\n  \"buttonNames\": [";
+  for (std::size_t k = 0; k < demo::kButtonNames.size(); ++k) {
+    out += std::string(k > 0 ? ", " : "") + Json(demo::kButtonNames[k]);
+  }
+  out += "],\n  \"palette\": {";
+  for (std::size_t k = 0; k < demo::palette::kAll.size(); ++k) {
+    const demo::NamedColour& c = demo::palette::kAll[k];
+    out += std::string(k > 0 ? ", " : "") + Json(c.name) + ": [" + std::to_string(c.rgb.red) +
+           ", " + std::to_string(c.rgb.green) + ", " + std::to_string(c.rgb.blue) + "]";
+  }
+  out += "},\n  \"codePixels\": " + std::to_string(demo::kCodePixels) +
+         ",\n  \"tahoma\": {\"unitsPerEm\": " + std::to_string(demo::kTahomaUnitsPerEm) +
+         ", \"winAscent\": " + std::to_string(demo::kTahomaWinAscent) +
+         ", \"winDescent\": " + std::to_string(demo::kTahomaWinDescent) + "}" +
+         ",\n  \"stepInterval\": " + std::to_string(demo::kStepInterval) + "\n}\n";
   std::fputs(out.c_str(), stdout);
   return 0;
 }

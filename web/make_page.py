@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds what the web page shares with the desktop window from the window's own sources.
+"""Builds the web page from the window's own sources and what the core says of itself.
 
     make_page.py page --core core.js --node node --idle idle_window.js --version 1.0.0.0
                       --out array-loops.html
@@ -7,9 +7,11 @@
         the idle window (listing rows, cells, buttons) already in the markup, as the core,
         run under node, says it sets it up
 
-The window definition (ui/form1.ui) gives every component's place, caption, font and
-colour; views/look.h the colours of the listing and the cells; web/system_colours.txt the
-system colours of the desktop's style; ui/pictures/png the button pictures. Anything in
+The core, run under node, prints the idle window and the facts it states once (the
+window's size, the buttons' names, the palette, the listing's font metrics) as JSON; the
+window definition (ui/form1.ui) gives every component's place, caption, font and colour;
+web/system_colours.txt the system colours of the desktop's style; ui/pictures/png the
+button pictures. Anything in
 those sources this script does not understand stops the build: a silent guess here would
 let the page drift from the window.
 """
@@ -48,48 +50,19 @@ def fail(source, message):
     raise SourceError("%s: %s" % (source, message))
 
 
-# ---------------------------------------------------------------------------------------
-# C++ sources: a handful of named constants, read strictly.
-
-def cpp_int(path, name):
-    text = (ROOT / path).read_text(encoding="utf-8")
-    found = re.findall(r"\bconstexpr\s+int\s+%s\s*=\s*(\d+)\s*;" % re.escape(name), text)
-    if len(found) != 1:
-        fail(path, "expected one 'constexpr int %s = <number>;', found %d" % (name, len(found)))
-    return int(found[0])
-
-
-def cpp_qstring(path, name):
-    text = (ROOT / path).read_text(encoding="utf-8")
-    found = re.findall(r'\binline\s+const\s+QString\s+%s\s*=\s*QStringLiteral\("([^"\\]*)"\)\s*;'
-                       % re.escape(name), text)
-    if len(found) != 1:
-        fail(path, "expected one 'inline const QString %s = QStringLiteral(\"...\");'" % name)
-    return found[0]
-
-
-LOOK_H = "views/look.h"
-LOOK_NAMES = ["clWhite", "clYellow", "clBlue", "clBlack", "LineNumberColor", "ReadColor",
-              "clMaroon", "clCream", "clSilver"]
+# The facts the core states once, as the idle-window program prints them; set by make_page().
+FACTS = {}
+PALETTE_NAMES = ["clWhite", "clYellow", "clBlue", "clBlack", "LineNumberColor", "ReadColor",
+                 "clMaroon", "clCream", "clSilver"]
 
 
 def look_table():
-    """The fixed colours of views/look.h: every QColor constant there, and nothing else."""
-    colours = {}
-    number = r"(0x[0-9A-Fa-f]{1,2}|\d{1,3})"
-    pattern = re.compile(r"^inline const QColor (\w+)\{%s, %s, %s\};" % (number, number, number))
-    for line in (ROOT / LOOK_H).read_text(encoding="utf-8").splitlines():
-        if "QColor" not in line or not line.startswith("inline const QColor"):
-            continue
-        m = pattern.match(line)
-        if not m:
-            fail(LOOK_H, "cannot read the colour line %r" % line)
-        rgb = tuple(int(v, 0) for v in m.group(2, 3, 4))
-        if any(v > 255 for v in rgb):
-            fail(LOOK_H, "colour out of range in %r" % line)
-        colours[m.group(1)] = rgb
-    if sorted(colours) != sorted(LOOK_NAMES):
-        fail(LOOK_H, "expected the colours %s, found %s" % (LOOK_NAMES, sorted(colours)))
+    """The fixed colours of the core's palette, by name."""
+    colours = {name: tuple(value) for name, value in FACTS["palette"].items()}
+    if sorted(colours) != sorted(PALETTE_NAMES) or any(
+            len(v) != 3 or not all(0 <= c <= 255 for c in v) for v in colours.values()):
+        fail("idle window", "expected the colours %s as RGB, found %s"
+             % (PALETTE_NAMES, FACTS["palette"]))
     return colours
 
 
@@ -117,9 +90,9 @@ def system_colours():
 def tahoma_line(pixels):
     """One text line of Tahoma at this character height, as the desktop measures it: the
     Windows ascent and descent, each rounded on its own."""
-    upm = cpp_int("views/look.cpp", "kTahomaUnitsPerEm")
-    ascent = cpp_int("views/look.cpp", "kTahomaWinAscent")
-    descent = cpp_int("views/look.cpp", "kTahomaWinDescent")
+    upm = FACTS["tahoma"]["unitsPerEm"]
+    ascent = FACTS["tahoma"]["winAscent"]
+    descent = FACTS["tahoma"]["winDescent"]
     return (math.floor(ascent * pixels / upm + 0.5) + math.floor(descent * pixels / upm + 0.5))
 
 
@@ -435,9 +408,10 @@ class Page:
             # largest candidate whenever it needs no download, as data: addresses never do.
             # That srcset stays for a browser that knows no sources.
             small, large = picture(stem, 24), picture(stem, 48)
-            if c.name not in BUTTONS:
-                fail(UI, "%s: not one of the buttons %s" % (c.name, BUTTONS))
-            enabled = self.idle["buttons"][BUTTONS.index(c.name)]
+            names = self.idle["buttonNames"]
+            if c.name not in names:
+                fail(UI, "%s: not one of the buttons %s" % (c.name, names))
+            enabled = self.idle["buttons"][names.index(c.name)]
             out.append('%s<button id="%s" class="c button" type="button"%s><picture>'
                        '<source srcset="%s" media="(min-resolution: 1.01dppx)">'
                        '<source srcset="%s">'
@@ -489,8 +463,8 @@ class Page:
 
     def build(self):
         form = self.window
-        if form.geometry()[2:] != (1056, 606):
-            fail(UI, "the window is not 1056 x 606")
+        if list(form.geometry()[2:]) != FACTS["window"]:
+            fail(UI, "the window is not %d x %d" % tuple(FACTS["window"]))
         self.rules.append("#Form1 { width: %dpx; height: %dpx; %s; }"
                           % (form.geometry()[2], form.geometry()[3], font_css(form.font())))
         if len(form.children) != 1 or form.children[0].cls != "QTabWidget":
@@ -541,9 +515,9 @@ def tahoma_faces():
     descent, whichever metrics the browser would otherwise take from the face (Wine's copy,
     for one, asks for its much smaller typographic ascent). Only the computer's own Tahoma is
     named: where it is missing, these faces fail and the next family of the list is used."""
-    upm = cpp_int("views/look.cpp", "kTahomaUnitsPerEm")
-    ascent = cpp_int("views/look.cpp", "kTahomaWinAscent")
-    descent = cpp_int("views/look.cpp", "kTahomaWinDescent")
+    upm = FACTS["tahoma"]["unitsPerEm"]
+    ascent = FACTS["tahoma"]["winAscent"]
+    descent = FACTS["tahoma"]["winDescent"]
     faces = []
     for weight, names in (("normal", ("Tahoma",)), ("bold", ("Tahoma Bold", "Tahoma-Bold"))):
         faces.append(
@@ -562,7 +536,7 @@ def look_css():
         declarations.append("  %s: %s;" % (css_name(name), rgb(value)))
     declarations.append("  --sans: %s;" % SANS)
     declarations.append("  --mono: %s;" % MONO)
-    code_pixels = cpp_int("views/code_listing.cpp", "kCodePixels")
+    code_pixels = FACTS["codePixels"]
     declarations.append("  --code-font: bold %dpx/%dpx var(--sans);"
                         % (code_pixels, tahoma_line(code_pixels)))
     declarations.append("  --row-height: %dpx;" % tahoma_line(code_pixels))
@@ -577,25 +551,26 @@ def fill(template, values):
     return re.sub(r"@([A-Z_]+)@", put, template)
 
 
-BUTTONS = ["bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto"]  # the core's order
-
-
 def idle_window(node, program):
-    """The idle window as the compiled core sets it up, from web/idle_window.cpp."""
+    """The idle window and the shared facts, as the compiled core prints them under node."""
     done = subprocess.run([node, program], capture_output=True, check=False, timeout=60)
     if done.returncode != 0:
         fail(program, "failed: %s" % done.stderr.decode("utf-8", "replace").strip())
     idle = json.loads(done.stdout.decode("utf-8"))
-    if len(idle["rows"]) != 15 or len(idle["buttons"]) != len(BUTTONS):
-        fail(program, "expected 15 rows and %d buttons" % len(BUTTONS))
+    if len(idle["rows"]) != 15 or len(idle["buttons"]) != len(idle["buttonNames"]):
+        fail(program, "expected 15 rows and one state per button")
     return idle
 
 
 def make_page(args):
+    idle = idle_window(args.node, args.idle)
+    FACTS.update(idle)
     window = read_window()
-    markup, rules = Page(window, args.version, idle_window(args.node, args.idle)).build()
+    markup, rules = Page(window, args.version, idle).build()
     core = Path(args.core).read_text(encoding="utf-8")
-    script = (WEB / "page.js").read_text(encoding="utf-8")
+    facts = {name: idle[name] for name in ("window", "buttonNames")}
+    script = "var ArrayLoopsFacts = %s;\n%s" % (
+        json.dumps(facts), (WEB / "page.js").read_text(encoding="utf-8"))
     # page.js instantiates the core from the copy inside the page, by these two names.
     for needed in ("function tryParseAsDataURI(", "var wasmBinaryFile"):
         if needed not in core:

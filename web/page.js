@@ -3,16 +3,19 @@
 "use strict";
 
 var ArrayLoopsPage = (function () {
-  var WIDTH = 1056;
-  var HEIGHT = 606;
-  var BUTTONS = ["bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto"];
+  // The window's size and the buttons in the core's order, as the core states them.
+  var WIDTH = ArrayLoopsFacts.window[0];
+  var HEIGHT = ArrayLoopsFacts.window[1];
+  var BUTTONS = ArrayLoopsFacts.buttonNames;
 
   var form = document.getElementById("Form1");
   var timer = 0;
   var ready = false;
   var stepCount = 0;
-  // One entry per press or tick: what it was ("tick" or the button's id), when its handler
-  // began and when it, with its step if it made one, had finished (performance.now()).
+  // One entry per press or tick of the run under way (the run's first press, Start or
+  // Auto, begins a new log, so nothing of a run outlives it): what it was ("tick" or the
+  // button's id), when its handler began and when it, with its step if it made one, had
+  // finished (performance.now()).
   var tickLog = [];
   // Read-only figures for tests and benchmarks.
   window.__arrayLoops = Object.freeze({
@@ -88,6 +91,9 @@ var ArrayLoopsPage = (function () {
         return;  // the core is still starting, a moment after the first frame
       }
       var start = performance.now();
+      if (k === 0 || k === 3) {
+        tickLog = [];
+      }
       Module._page_press(k);
       record(id, start);
     });
@@ -106,7 +112,7 @@ var ArrayLoopsPage = (function () {
       ready = true;
       document.documentElement.setAttribute("data-ready", "");
       // The learner's first key press starts a run, as on the desktop.
-      document.getElementById("bbStart").focus();
+      document.getElementById(BUTTONS[0]).focus();
     },
     stepped: function () {
       stepCount += 1;

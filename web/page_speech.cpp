@@ -1,7 +1,8 @@
 #include "page_speech.h"
 
-#include <array>
 #include <cstddef>
+
+#include "facts.h"
 
 namespace page {
 
@@ -22,9 +23,7 @@ std::string CellId(demo::Cell cell) {
 }
 
 const char* ButtonId(demo::Button button) {
-  static constexpr std::array<const char*, 5> kIds = {"bbStart", "bbNext", "bbStop", "bbAuto",
-                                                      "bbPauseAuto"};
-  return kIds[static_cast<std::size_t>(button)];
+  return demo::kButtonNames[static_cast<std::size_t>(button)];
 }
 
 }  // namespace page
