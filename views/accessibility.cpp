@@ -42,8 +42,9 @@ class CellInterface : public QAccessibleWidget, public QAccessibleTextInterface 
       case QAccessible::Value:
         return Cell()->caption();
       case QAccessible::Description:
-        return Cell()->accessibleDescription().isEmpty() ? MarkWordOf(Cell()->color())
-                                                         : Cell()->accessibleDescription();
+        return Cell()->accessibleDescription().isEmpty()
+                   ? QString::fromUtf8(demo::MarkWord(Cell()->mark()))
+                   : Cell()->accessibleDescription();
       default:
         return QAccessibleWidget::text(kind);
     }
@@ -199,19 +200,6 @@ QString VariableOf(const QString& cellName) {
     return {};
   }
   return QStringLiteral("A[%1]").arg(match.captured(1));
-}
-
-QString MarkWordOf(const QColor& color) {
-  if (color == look::clYellow) {
-    return kWritten;
-  }
-  if (color == look::ReadColor) {
-    return kRead;
-  }
-  if (color == look::clInfoBk()) {
-    return kNotUsed;
-  }
-  return {};
 }
 
 QString RowSpeech(int line, const QString& caption, bool current, bool active) {

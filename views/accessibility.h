@@ -5,8 +5,8 @@
 // A cell says its variable as its name ("i", "A[3]"), the caption it shows as its value and
 // as its text, and its mark as its description ("не используется", "чтение", "запись").
 // A listing row says its line number, its text and its marks in its name. Everything is read
-// from what the widgets show at the moment of asking (caption, colours), so the spoken
-// state can never drift from the drawn one. A Watch around a change tells a listening
+// from what the widgets show at the moment of asking (caption, mark, row colours), so the
+// spoken state can never drift from the drawn one. A Watch around a change tells a listening
 // reader what changed, and costs one check when nobody listens.
 
 #include <QString>
@@ -38,8 +38,6 @@ void Install();
 // The variable a cell stands for, by the cell's name: "i" for z_i, "A[k]" for zak with
 // k from 0 to 10; empty for any other name.
 QString VariableOf(const QString& cellName);
-// The mark a cell colour shows, as a word; empty for a colour that is no mark.
-QString MarkWordOf(const QColor& color);
 // One listing row as it is spoken: "Строка 6: for i := 0 to 10 do, текущая строка,
 // активный блок". White space around the text is not spoken; the caption keeps it.
 QString RowSpeech(int line, const QString& caption, bool current, bool active);

@@ -67,6 +67,12 @@ void CellPanel::setCaption(const QString& caption) {
   update();
 }
 
+void CellPanel::setMark(demo::Mark mark) {
+  const a11y::Watch watch(this);
+  mark_ = mark;
+  setColor(look::MarkColor(mark));
+}
+
 void CellPanel::setColor(const QColor& color) {
   if (color == color_) {
     return;

@@ -4,8 +4,11 @@
 #include <QFrame>
 #include <QString>
 
+#include "scene.h"
+
 // One memory cell: a caption centred on a face filled with the cell's mark colour, inside
-// a single sunken border and a one-pixel raised bevel.
+// a single sunken border and a one-pixel raised bevel. A screen reader hears the mark
+// itself, never the colour it is painted in.
 class CellPanel : public QFrame {
   Q_OBJECT
   Q_PROPERTY(QString caption READ caption WRITE setCaption)
@@ -18,6 +21,9 @@ class CellPanel : public QFrame {
   void setCaption(const QString& caption);
   QColor color() const { return color_; }
   void setColor(const QColor& color);
+  demo::Mark mark() const { return mark_; }
+  // The mark, and the face in its colour.
+  void setMark(demo::Mark mark);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -25,4 +31,5 @@ class CellPanel : public QFrame {
  private:
   QString caption_;
   QColor color_;
+  demo::Mark mark_ = demo::Mark::None;
 };

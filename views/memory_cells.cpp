@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "cell_panel.h"
-#include "look.h"
 
 MemoryCells::MemoryCells(QWidget* window, CellPanel* z_i) : window_(window), z_i_(z_i) {}
 
@@ -39,7 +38,7 @@ void MemoryCells::Show(const demo::Scene& before, const demo::Scene& after) {
       panel->setCaption(QString::fromStdString(now.text));
     }
     if (now.mark != was.mark) {
-      panel->setColor(look::MarkColor(now.mark));
+      panel->setMark(now.mark);
     }
   }
 }

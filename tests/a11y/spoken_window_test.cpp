@@ -2,12 +2,15 @@
 // cells' names, values and marks, the listing rows' names, the screen's text and the
 // buttons' names and actions, at moments of a run driven through the real window.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QtTest>
 #include <memory>
 
 #include "accessibility.h"
+#include "cell_panel.h"
+#include "look.h"
 #include "spoken.h"
 
 using namespace spoken;
@@ -82,18 +85,28 @@ class SpokenWindowTest : public QObject {
     QCOMPARE(a11y::VariableOf(cell), variable);
   }
 
+  // A cell says its mark, whatever colour its face is painted in.
   void markWords_data() {
-    QTest::addColumn<QColor>("color");
+    QTest::addColumn<int>("mark");
     QTest::addColumn<QString>("word");
-    QTest::newRow("neutral") << look::clInfoBk() << kNotUsed;
-    QTest::newRow("read") << look::ReadColor << kRead;
-    QTest::newRow("written") << look::clYellow << kWritten;
-    QTest::newRow("no mark colour") << QColor(0, 160, 0) << "";
+    QTest::addColumn<QColor>("face");
+    QTest::newRow("neutral") << static_cast<int>(demo::Mark::None) << kNotUsed << look::clInfoBk();
+    QTest::newRow("read") << static_cast<int>(demo::Mark::Read) << kRead << look::ReadColor;
+    QTest::newRow("written") << static_cast<int>(demo::Mark::Written) << kWritten << look::clYellow;
   }
   void markWords() {
-    QFETCH(QColor, color);
+    QFETCH(int, mark);
     QFETCH(QString, word);
-    QCOMPARE(a11y::MarkWordOf(color), word);
+    QFETCH(QColor, face);
+    CellPanel cell;
+    cell.setObjectName(QStringLiteral("za3"));
+    cell.setMark(static_cast<demo::Mark>(mark));
+    QCOMPARE(cell.color(), face);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&cell);
+    QVERIFY(spoken != nullptr);
+    QCOMPARE(spoken->text(QAccessible::Description), word);
+    cell.setColor(QColor(0, 160, 0));
+    QCOMPARE(spoken->text(QAccessible::Description), word);
   }
 
   // The whole window as heard at moments of a run; each row is Start and k clicks on Next
