@@ -26,7 +26,6 @@ import struct
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
-import zlib
 from pathlib import Path
 
 WEB = Path(__file__).resolve().parent
@@ -105,59 +104,13 @@ def rgb(c):
 
 
 # ---------------------------------------------------------------------------------------
-# Pictures: the desktop's bitmaps with the colour of their bottom-left pixel transparent.
+# Pictures: the desktop's PNGs as they are, on their own transparent background.
 
-def keyed_png(path):
-    data = path.read_bytes()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
+def png_size(path, data):
+    """Width and height from the PNG's header; the browser decodes the rest."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
         fail(path, "not a PNG")
-    chunks = []
-    pos = 8
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos:pos + 4])
-        kind = data[pos + 4:pos + 8]
-        chunks.append((kind, data[pos + 8:pos + 8 + length], data[pos:pos + 12 + length]))
-        pos += 12 + length
-    ihdr = chunks[0][1]
-    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", ihdr)
-    if depth != 8 or colour != 2 or interlace != 0:
-        fail(path, "expected an 8-bit RGB picture without interlacing")
-    raw = zlib.decompress(b"".join(body for kind, body, _ in chunks if kind == b"IDAT"))
-    stride = 3 * width
-    previous = bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            a = line[x - 3] if x >= 3 else 0
-            b = previous[x]
-            c = previous[x - 3] if x >= 3 else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 0xFF
-            elif kind == 2:
-                line[x] = (line[x] + b) & 0xFF
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 0xFF
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-            elif kind != 0:
-                fail(path, "unknown PNG filter %d" % kind)
-        previous = line
-    key = bytes(previous[0:3])  # the bottom-left pixel
-    trns = struct.pack(">HHH", *key)
-    trns_chunk = (struct.pack(">I", len(trns)) + b"tRNS" + trns +
-                  struct.pack(">I", zlib.crc32(b"tRNS" + trns) & 0xFFFFFFFF))
-    out = bytearray(data[:8])
-    for kind, _, whole in chunks:
-        if kind == b"tRNS":
-            continue
-        if kind == b"IDAT" and trns_chunk:
-            out += trns_chunk
-            trns_chunk = b""
-        out += whole
-    return (width, height), bytes(out)
+    return struct.unpack(">II", data[16:24])
 
 
 def data_uri(png):
@@ -168,8 +121,8 @@ def picture(stem, side):
     path = ROOT / "ui" / "pictures" / "png" / ("%s-%d.png" % (stem, side))
     if not path.exists():
         fail(path, "missing")
-    size, png = keyed_png(path)
-    if size != (side, side):
+    png = path.read_bytes()
+    if png_size(path, png) != (side, side):
         fail(path, "expected %d x %d pixels" % (side, side))
     return data_uri(png)
 

@@ -77,7 +77,7 @@ const char* ButtonName(demo::Button button) {
 }
 
 // The picture a button should show at this scale, as QIcon makes it: the smallest shipped
-// picture at least as large as needed, with its key colour transparent, scaled if needed.
+// picture at least as large as needed, scaled if needed.
 QImage ExpectedPicture(demo::Button button, int side) {
   int shipped = 0;
   for (const int s : picture_files::kButtonSides) {
@@ -91,14 +91,6 @@ QImage ExpectedPicture(demo::Button button, int side) {
   QImage image = QImage(QLatin1String(picture_files::kResourceFolder) +
                         picture_files::ButtonFileName(button, shipped))
                      .convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = image.pixel(0, image.height() - 1);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) == key) {
-        image.setPixel(x, y, qRgba(0, 0, 0, 0));
-      }
-    }
-  }
   if (shipped != side) {
     image = QPixmap::fromImage(image)
                 .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

@@ -19,7 +19,6 @@ Q_DECLARE_METATYPE(demo::Button)
 
 namespace {
 
-constexpr QRgb kMagenta = 0xFFFF00FF;
 // Light enough to be the white symbol; the rim stays below this.
 constexpr int kWhiteLevel = 224;
 
@@ -143,11 +142,11 @@ class ButtonPicturesTest : public QObject {
     const int scale = side / 24;
     const QImage image = Shipped(button, side);
     QCOMPARE(image.size(), QSize(side, side));
-    QVERIFY2(!image.hasAlphaChannel(), "a 24-bit picture keyed by its background colour");
-    QCOMPARE(image.pixel(0, side - 1), kMagenta);
+    QVERIFY2(image.hasAlphaChannel(), "a picture on a transparent background");
+    QCOMPARE(qAlpha(image.pixel(0, side - 1)), 0);
 
     // The disc: columns 1 to 22 and rows 0 to 21, round and without holes.
-    const QRect disc = BoundingBox(image, [](QRgb pixel) { return pixel != kMagenta; });
+    const QRect disc = BoundingBox(image, [](QRgb pixel) { return qAlpha(pixel) != 0; });
     QCOMPARE(disc, Scaled(QRect(QPoint(1, 0), QPoint(22, 21)), scale));
     int disc_pixels = 0;
     for (int y = 0; y < side; ++y) {
@@ -156,12 +155,14 @@ class ButtonPicturesTest : public QObject {
       int in_row = 0;
       for (int x = 0; x < side; ++x) {
         const QRgb pixel = image.pixel(x, y);
-        if (pixel == kMagenta) {
+        if (qAlpha(pixel) == 0) {
           continue;
         }
-        QVERIFY2(
-            IsNeutralGrey(pixel),
-            qPrintable(QStringLiteral("tinted pixel at %1,%2 would survive keying").arg(x).arg(y)));
+        QVERIFY2(IsNeutralGrey(pixel) && qAlpha(pixel) == 255,
+                 qPrintable(QStringLiteral("tinted or half transparent pixel at %1,%2 would show "
+                                           "its background")
+                                .arg(x)
+                                .arg(y)));
         first = first < 0 ? x : first;
         last = x;
         ++in_row;
@@ -241,7 +242,7 @@ class ButtonPicturesTest : public QObject {
     }
   }
 
-  // The icon holds both sizes as drawn, with the background keyed out.
+  // The icon holds both sizes as drawn, the background transparent.
   void icon() {
     QFETCH(demo::Button, button);
     QFETCH(int, side);
@@ -254,7 +255,7 @@ class ButtonPicturesTest : public QObject {
     for (int y = 0; y < side; ++y) {
       for (int x = 0; x < side; ++x) {
         const QRgb pixel = drawn.pixel(x, y);
-        if (pixel == kMagenta) {
+        if (qAlpha(pixel) == 0) {
           QCOMPARE(qAlpha(shown.pixel(x, y)), 0);
         } else {
           QCOMPARE(shown.pixel(x, y), pixel);

@@ -4,11 +4,13 @@ the desktop screenshot test judges the window's, and kept in the build folder
 (tests/web/screenshots/) beside the desktop's (tests/ui/screenshots/) for a look."""
 
 import base64
+import io
 import os
 import re
 import struct
 import unittest
-import zlib
+
+from PIL import Image
 
 import browser
 
@@ -25,50 +27,14 @@ def origin(name):
 
 
 class Png:
-    """An 8-bit RGB or RGBA PNG as Chromium writes it, decoded."""
+    """A PNG as Chromium writes it, decoded by Pillow."""
 
     def __init__(self, data):
-        assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-        pos, idat = 8, b""
-        while pos < len(data):
-            length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-            body = data[pos + 8:pos + 8 + length]
-            if kind == b"IHDR":
-                self.width, self.height, depth, colour, _, _, interlace = struct.unpack(
-                    ">IIBBBBB", body)
-                assert depth == 8 and colour in (2, 6) and interlace == 0, "unexpected PNG"
-                self.channels = 3 if colour == 2 else 4
-            elif kind == b"IDAT":
-                idat += body
-            pos += 12 + length
-        raw = zlib.decompress(idat)
-        stride = self.width * self.channels
-        rows, previous = [], bytearray(stride)
-        for y in range(self.height):
-            kind = raw[y * (stride + 1)]
-            line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-            for i in range(stride):
-                left = line[i - self.channels] if i >= self.channels else 0
-                up = previous[i]
-                corner = previous[i - self.channels] if i >= self.channels else 0
-                if kind == 1:
-                    line[i] = (line[i] + left) & 0xFF
-                elif kind == 2:
-                    line[i] = (line[i] + up) & 0xFF
-                elif kind == 3:
-                    line[i] = (line[i] + (left + up) // 2) & 0xFF
-                elif kind == 4:
-                    p = left + up - corner
-                    pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                    line[i] = (line[i] + (left if pa <= pb and pa <= pc else
-                                          up if pb <= pc else corner)) & 0xFF
-            rows.append(bytes(line))
-            previous = line
-        self.rows = rows
+        self.image = Image.open(io.BytesIO(data)).convert("RGB")
+        self.width, self.height = self.image.size
 
     def at(self, x, y):
-        i = x * self.channels
-        return tuple(self.rows[y][i:i + 3])
+        return self.image.getpixel((x, y))
 
     def area(self, x, y, w, h):
         return [self.at(x + dx, y + dy) for dy in range(h) for dx in range(w)]

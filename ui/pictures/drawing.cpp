@@ -95,7 +95,7 @@ void PaintDisc(QImage& image, const DiscLook& look, int scale) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       // A pixel belongs to the disc when its centre does: a hard edge, so every pixel is
-      // either the key colour or plain grey, and keying leaves no pink fringe.
+      // either transparent or opaque grey, and the picture stands on any background alike.
       if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) > radius) {
         continue;
       }
@@ -119,8 +119,8 @@ void PaintDisc(QImage& image, const DiscLook& look, int scale) {
 }  // namespace
 
 QImage DrawButton(demo::Button button, int scale) {
-  QImage image(kButtonSide * scale, kButtonSide * scale, QImage::Format_RGB32);
-  image.fill(kKeyColour);
+  QImage image(kButtonSide * scale, kButtonSide * scale, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
   PaintDisc(image, button == demo::Button::Auto ? kFlatDisc : kShadedDisc, scale);
 
   QPainter painter(&image);

@@ -12,10 +12,8 @@ namespace drawing {
 // The side of a button picture at 100 %; the 200 % version is drawn at twice this.
 inline constexpr int kButtonSide = 24;
 
-// The background of the button pictures, keyed out when the program loads them.
-inline constexpr QRgb kKeyColour = 0xFFFF00FF;
-
-// A 24-bit picture (QImage::Format_RGB32) of kButtonSide * scale pixels on the key colour.
+// A picture of kButtonSide * scale pixels on a transparent background, 32 bits with
+// transparency (QImage::Format_ARGB32); every pixel of it is either transparent or opaque.
 QImage DrawButton(demo::Button button, int scale);
 
 // The program icon, side x side pixels, 32 bits with transparency (QImage::Format_ARGB32).
