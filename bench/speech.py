@@ -57,6 +57,10 @@ def main():
     print("  written value heard after: median %.2f s, worst %.2f s (%d steps write a cell, "
           "%d of them do not say its value)" % (
               statistics.median(to_value), max(to_value), len(to_value) + unsaid, unsaid))
+    gaps = [voice.duration(e["text"]) - e["estimate"] for e in out["estimates"]]
+    print("  the pace's estimate of a text's length, over the %d texts the program says: the "
+          "voice takes at most %+.2f s longer, at least %+.2f s (negative: the estimate is "
+          "longer)" % (len(gaps), max(gaps), min(gaps)))
     sent = [(a["t"], a["said"]["text"]) for a in out["automatic"] if a["said"]["text"]]
     last_tick = out["automatic"][-1]["t"]
     silent = voice.silent_at(sent)
@@ -64,6 +68,8 @@ def main():
           "voice falls silent %.1f s after the last tick" % (
               last_tick, len(sent), sum(voice.duration(t) for _, t in sent),
               silent - last_tick))
+    for at, text in sent:
+        print("    %5.1f s  %s" % (at, text))
 
 
 if __name__ == "__main__":

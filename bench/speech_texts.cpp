@@ -6,11 +6,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "announcement.h"
 #include "demonstration.h"
 #include "narration.h"
 #include "null_views.h"
+#include "speech_pace.h"
 
 namespace {
 
@@ -54,15 +58,17 @@ std::string Json(const std::string& text) {
 int main(int argc, char** argv) {
   const int ticks = argc > 1 ? std::atoi(argv[1]) : 20;
   WriteWatch views;
-  demo::Narrator narrator(views, views, views);
-  demo::Demonstration core(narrator, narrator, narrator, views, views);
+  demo::Narrator narrator(views, views, views, views);
+  demo::Demonstration core(narrator, narrator, narrator, narrator, views);
   core.Prepare();
   narrator.TakeAnnouncement();
 
+  std::vector<std::string> estimated;
   auto said = [&](auto handler) {
     views.written.clear();
     (core.*handler)();
     const std::string text = narrator.TakeAnnouncement();
+    estimated.push_back(text);
     std::string line = "{\"text\": " + Json(text);
     if (!views.written.empty()) {
       line += ", \"cell\": " + Json(views.written) + ", \"value\": " + Json(views.value);
@@ -81,6 +87,35 @@ int main(int argc, char** argv) {
               said(&demo::Demonstration::bbAutoClick).c_str());
   for (int k = 1; k <= ticks && views.armed; ++k) {
     std::printf(",\n{\"t\": %d, \"said\": %s}", k, said(&demo::Demonstration::Timer1Timer).c_str());
+  }
+  std::printf("\n], \"estimates\": [\n");
+
+  // Every text the program says, with the pace's estimate of its length: the words of each
+  // step by hand, of each tick (said or not) and of Pause both ways.
+  std::set<std::string> texts(estimated.begin(), estimated.end());
+  core.bbStopClick();
+  narrator.TakeAnnouncement();
+  core.bbAutoClick();
+  texts.insert(narrator.TakeAnnouncement());
+  for (int k = 0; k < 91 && views.armed; ++k) {
+    const demo::Scene before = narrator.scene();
+    core.Timer1Timer();
+    texts.insert(demo::Announcement(before, narrator.scene()));
+    narrator.TakeAnnouncement();
+  }
+  core.bbStartClick();
+  narrator.TakeAnnouncement();
+  for (auto handler :
+       {&demo::Demonstration::bbPauseAutoClick, &demo::Demonstration::bbPauseAutoClick}) {
+    (core.*handler)();
+    texts.insert(narrator.TakeAnnouncement());
+  }
+  texts.erase("");
+  const char* comma = "";
+  for (const std::string& text : texts) {
+    std::printf("%s{\"text\": %s, \"estimate\": %.3f}", comma, Json(text).c_str(),
+                demo::SpeakingTime(text));
+    comma = ",\n";
   }
   std::printf("\n]}\n");
   return 0;

@@ -78,6 +78,9 @@ class ButtonBar {
 //   which the tick handler runs on the UI thread;
 // - setting the value it already has changes nothing: re-arming never restarts a countdown;
 // - SetEnabled(false) cancels the countdown, and a disarmed timer never ticks.
+// The timer's interval in milliseconds: one step per second.
+inline constexpr int kStepInterval = 1000;
+
 class StepTimer {
  public:
   virtual ~StepTimer() = default;

@@ -19,7 +19,7 @@ class QtStepTimer : public QObject, public demo::StepTimer {
   Q_OBJECT
 
  public:
-  static constexpr int kDefaultInterval = 1000;  // one step per second
+  static constexpr int kDefaultInterval = demo::kStepInterval;
 
   explicit QtStepTimer(QObject* parent = nullptr);
   ~QtStepTimer() override;

@@ -133,9 +133,10 @@ TForm1::TForm1(QWidget* parent)
   listing_ = std::make_unique<CodeListing>(SampleProgramText(), ui->CodePanel, ui->NPanel);
   cells_ = std::make_unique<MemoryCells>(this, ui->z_i);
   screen_ = std::make_unique<OutputScreen>(ui->mOut);
-  narrator_ = std::make_unique<demo::Narrator>(*listing_, *cells_, *screen_);
+  narrator_ = std::make_unique<demo::Narrator>(*listing_, *cells_, *screen_, *this);
   announcer_ = std::make_unique<a11y::Announcer>(this);
-  core_ = std::make_unique<demo::Demonstration>(*narrator_, *narrator_, *narrator_, *this, Timer1_);
+  core_ = std::make_unique<demo::Demonstration>(*narrator_, *narrator_, *narrator_, *narrator_,
+                                                Timer1_);
 
   connect(ui->bbStart, &QPushButton::clicked, this, &TForm1::bbStartClick);
   connect(ui->bbNext, &QPushButton::clicked, this, &TForm1::bbNextClick);

@@ -26,8 +26,8 @@ struct Form1 {
   page::Screen screen;
   page::Buttons buttons;
   page::Timer Timer1;
-  demo::Narrator narrator{listing, cells, screen};
-  demo::Demonstration core{narrator, narrator, narrator, buttons, Timer1};
+  demo::Narrator narrator{listing, cells, screen, buttons};
+  demo::Demonstration core{narrator, narrator, narrator, narrator, Timer1};
 
   // What the handler changed, said once; a handler that changed nothing says nothing.
   void Finish(bool stepped) {

@@ -644,9 +644,9 @@ def make_words(args):
         "// The screen's name.",
         "inline constexpr char kScreen[] = %s;" % c_string(cpp_qstring(a11y, "kScreen")),
         "",
-        "// The step timer's interval, the desktop timer's default.",
+        "// The step timer's interval, the core's.",
         "inline constexpr int kStepInterval = %d;"
-        % cpp_int("ui/step_timer.h", "kDefaultInterval"),
+        % cpp_int("demo/interfaces.h", "kStepInterval"),
         "",
         "}  // namespace page_words",
         "",

@@ -62,8 +62,8 @@ QJsonArray RunAnnouncements() {
   NoScreen screen;
   NoButtons buttons;
   IdleTimer timer;
-  demo::Narrator narrator(listing, cells, screen);
-  demo::Demonstration core(narrator, narrator, narrator, buttons, timer);
+  demo::Narrator narrator(listing, cells, screen, buttons);
+  demo::Demonstration core(narrator, narrator, narrator, narrator, timer);
   core.Prepare();
   narrator.TakeAnnouncement();
   QJsonArray said;
