@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"
 cmake --build "$build" -j "$(nproc)" --target array-loops bare_window text_window startup_probe \
-  startup_phases step_cost pacing core_steps >/dev/null
+  startup_phases step_cost pacing core_steps speech_texts >/dev/null
 
 display=":$((100 + RANDOM % 800))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -29,6 +29,8 @@ echo "start-up phases (one run):"
 QT_QPA_PLATFORM=offscreen "$build/bench/step_cost" 20 2>/dev/null
 "$build/bench/core_steps" --benchmark_min_time=0.2 2>/dev/null | grep -E "^BM_|^-|Benchmark"
 "$build/bench/pacing" 25 2>/dev/null
+# The announcements with espeak-ng's Russian voice: a manual run and 20 s of Auto.
+/usr/bin/python3 "$root/bench/speech.py" "$build/bench/speech_texts" 20
 # The web page in headless Chromium: weight, first frame, step cost, pacing.
 page="${ARRAY_LOOPS_WEB_PAGE:-$root/build-web/array-loops.html}"
 if [ -f "$page" ]; then

@@ -4,6 +4,7 @@
 
 #include "announcement.h"
 #include "sample_program.h"
+#include "screen_text.h"
 
 namespace demo {
 
@@ -29,11 +30,19 @@ std::string VariableName(Cell cell) {
   return cell.IsI() ? "i" : "A[" + std::to_string(cell.element) + "]";
 }
 
+struct Narrator::ScreenRows : ScreenText {};
+
 Narrator::Narrator(ListingView& listing, CellsView& cells, ScreenView& screen, ButtonBar& buttons)
-    : listing_(listing), cells_(cells), screen_(screen), buttons_(buttons) {
-  scene_.screen = screenText_.Rows();
+    : listing_(listing),
+      cells_(cells),
+      screen_(screen),
+      buttons_(buttons),
+      screenText_(std::make_unique<ScreenRows>()) {
+  scene_.screen = screenText_->Rows();
   told_ = scene_;
 }
+
+Narrator::~Narrator() = default;
 
 CellScene* Narrator::CellOf(Cell cell) {
   if (cell.IsI()) {
@@ -116,26 +125,26 @@ void Narrator::SetArrayCaption(int k, const std::string& text) {
 
 void Narrator::ClearScreen() {
   screen_.ClearScreen();
-  screenText_.Clear();
-  scene_.screen = screenText_.Rows();
+  screenText_->Clear();
+  scene_.screen = screenText_->Rows();
 }
 
 void Narrator::WriteToScreen(int value) {
   screen_.WriteToScreen(value);
-  screenText_.Write(value);
-  scene_.screen = screenText_.Rows();
+  screenText_->Write(value);
+  scene_.screen = screenText_->Rows();
 }
 
 void Narrator::EndScreenLine() {
   screen_.EndScreenLine();
-  screenText_.EndLine();
-  scene_.screen = screenText_.Rows();
+  screenText_->EndLine();
+  scene_.screen = screenText_->Rows();
 }
 
 void Narrator::AddScreenLine(const std::string& text) {
   screen_.AddScreenLine(text);
-  screenText_.AddLine(text);
-  scene_.screen = screenText_.Rows();
+  screenText_->AddLine(text);
+  scene_.screen = screenText_->Rows();
 }
 
 void Narrator::SetButtonEnabled(Button button, bool enabled) {

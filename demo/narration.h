@@ -8,11 +8,11 @@
 // same words: the desktop through its accessibility bridge, the web page through its live
 // region.
 
+#include <memory>
 #include <string>
 
 #include "interfaces.h"
 #include "scene.h"
-#include "screen_text.h"
 #include "sets.h"
 #include "speech_pace.h"
 
@@ -31,6 +31,9 @@ std::string VariableName(Cell cell);
 class Narrator : public ListingView, public CellsView, public ScreenView, public ButtonBar {
  public:
   Narrator(ListingView& listing, CellsView& cells, ScreenView& screen, ButtonBar& buttons);
+  ~Narrator() override;
+  Narrator(const Narrator&) = delete;
+  Narrator& operator=(const Narrator&) = delete;
 
   void SelectLine(int line) override;
   void MarkCodeLines(const LineSet& lines) override;
@@ -67,7 +70,8 @@ class Narrator : public ListingView, public CellsView, public ScreenView, public
   ButtonBar& buttons_;
 
   Scene scene_;
-  ScreenText screenText_;
+  struct ScreenRows;  // the screen's text model, kept out of the front ends' sight
+  std::unique_ptr<ScreenRows> screenText_;
   Scene told_;  // the scene at the last call of TakeAnnouncement()
   SpeechPace pace_;
 };

@@ -55,8 +55,22 @@ struct IdleTimer : demo::StepTimer {
   void SetEnabled(bool e) override { enabled = e; }
 };
 
-// What the core's narrator says after Start and after each of the 91 clicks on Next.
-QJsonArray RunAnnouncements() {
+QJsonObject Seen(const demo::Scene& scene) {
+  QJsonArray cells;
+  for (const demo::CellScene& cell : scene.cells) {
+    cells.append(QString::fromStdString(cell.text));
+  }
+  QStringList rows;
+  for (const std::string& row : scene.screen) {
+    rows.append(QString::fromStdString(row));
+  }
+  return {{"line", scene.line}, {"cells", cells}, {"screen", rows.join(QLatin1Char('\n'))}};
+}
+
+// What the core's narrator says after Start and after each of the 91 clicks on Next, and
+// what the learner sees then (the current line, the cells' captions, the screen's text),
+// which tells the steps of a run apart.
+QJsonObject RunAnnouncements() {
   NoListing listing;
   NoCells cells;
   NoScreen screen;
@@ -67,13 +81,24 @@ QJsonArray RunAnnouncements() {
   core.Prepare();
   narrator.TakeAnnouncement();
   QJsonArray said;
+  QJsonArray seen;
   core.bbStartClick();
   said.append(QString::fromStdString(narrator.TakeAnnouncement()));
+  seen.append(Seen(narrator.scene()));
   for (int k = 0; k < 91; ++k) {
     core.bbNextClick();
     said.append(QString::fromStdString(narrator.TakeAnnouncement()));
+    seen.append(Seen(narrator.scene()));
   }
-  return said;
+  // Pause in a run by hand, to automatic stepping and back.
+  QJsonArray pause;
+  core.bbStartClick();
+  narrator.TakeAnnouncement();
+  for (int k = 0; k < 2; ++k) {
+    core.bbPauseAutoClick();
+    pause.append(QString::fromStdString(narrator.TakeAnnouncement()));
+  }
+  return {{"said", said}, {"seen", seen}, {"pause", pause}};
 }
 
 QWidget* PageOf(QTabWidget* pages, QWidget* widget) {
@@ -157,6 +182,7 @@ int main(int argc, char** argv) {
     rects.insert(w->objectName(), QJsonArray{at.x(), at.y(), w->width(), w->height()});
   }
 
+  const QJsonObject run = RunAnnouncements();
   const QJsonObject facts{
       {"title", form.windowTitle()},
       {"colours", colours},
@@ -167,7 +193,9 @@ int main(int argc, char** argv) {
       {"cellVariables", variables},
       {"markWords", QJsonObject{{"N", a11y::kNotUsed}, {"R", a11y::kRead}, {"W", a11y::kWritten}}},
       {"screenName", a11y::kScreen},
-      {"runAnnouncements", RunAnnouncements()},
+      {"runAnnouncements", run["said"]},
+      {"runSteps", run["seen"]},
+      {"pauseWords", run["pause"]},
       {"endMessage", QString::fromUtf8(demo::kEndMessage)},
       {"rectsOnPage", rects},
   };
