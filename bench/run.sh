@@ -29,12 +29,18 @@ echo "start-up phases (one run):"
 QT_QPA_PLATFORM=offscreen "$build/bench/step_cost" 20 2>/dev/null
 "$build/bench/core_steps" --benchmark_min_time=0.2 2>/dev/null | grep -E "^BM_|^-|Benchmark"
 "$build/bench/pacing" 25 2>/dev/null
-# The announcements with espeak-ng's Russian voice: a manual run and 20 s of Auto.
-/usr/bin/python3 "$root/bench/speech.py" "$build/bench/speech_texts" 20
 # The web page in headless Chromium: weight, first frame, step cost, pacing.
 page="${ARRAY_LOOPS_WEB_PAGE:-$root/build-web/array-loops.html}"
 if [ -f "$page" ]; then
   /usr/bin/python3 "$root/bench/web_page.py" "$page" 20
+fi
+# The announcements with espeak-ng's Russian voice, a manual run and 20 s of Auto: the
+# core's texts, and the page's live region when the page is built.
+if [ -f "$page" ]; then
+  /usr/bin/python3 "$root/bench/speech.py" "$build/bench/speech_texts" 20 "$page"
 else
+  /usr/bin/python3 "$root/bench/speech.py" "$build/bench/speech_texts" 20
+fi
+if [ ! -f "$page" ]; then
   echo "web page: $page is not built; ./dev.sh web builds it"
 fi
