@@ -385,6 +385,17 @@ def checkpoint(name):
     raise KeyError(name)
 
 
+# The engine the tests run in: chromium, or firefox or webkit (tests/web/engines.py).
+ENGINE = os.environ.get("ARRAY_LOOPS_ENGINE", "chromium")
+
+
+def start(width, height, **chromium_only):
+    if ENGINE == "chromium":
+        return Browser(width, height, **chromium_only)
+    import engines
+    return engines.ENGINES[ENGINE](width, height)
+
+
 class PageTest(unittest.TestCase):
     """One browser for the whole class, the page loaded afresh for every test."""
 
@@ -399,8 +410,10 @@ class PageTest(unittest.TestCase):
         page_path()
         cls.facts = desktop_facts()
         cls.colours = cls.facts["colours"]
-        cls.browser = Browser(*cls.viewport, performance_log=cls.performance_log,
-                              extra_flags=cls.extra_flags)
+        cls.browser = start(*cls.viewport, performance_log=cls.performance_log,
+                            extra_flags=cls.extra_flags)
+        if ENGINE != "chromium" and not getattr(cls, "_told", False):
+            print("%s %s" % (ENGINE, cls.browser.version()))
         if cls.device_scale != 1 or cls.mobile:
             try:
                 cls.browser.set_viewport(*cls.viewport, device_scale=cls.device_scale,
