@@ -145,6 +145,13 @@ var ArrayLoopsPage = (function () {
   window.addEventListener("resize", fit);
   fit();
 
+  // A box that always shows its vertical scroll bar and leaves it no room has overlay
+  // scroll bars.
+  var screen = document.getElementById("mOut");
+  if (screen.offsetWidth - screen.clientWidth <= screen.clientLeft * 2) {
+    root.setAttribute("data-overlay-scrollbars", "");
+  }
+
   // A long press on a control opens no menu.
   form.addEventListener("contextmenu", function (event) {
     if (event.target.closest("button")) {
