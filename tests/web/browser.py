@@ -412,7 +412,7 @@ class PageTest(unittest.TestCase):
         cls.colours = cls.facts["colours"]
         cls.browser = start(*cls.viewport, performance_log=cls.performance_log,
                             extra_flags=cls.extra_flags)
-        if ENGINE != "chromium" and not getattr(cls, "_told", False):
+        if ENGINE != "chromium":
             print("%s %s" % (ENGINE, cls.browser.version()))
         if cls.device_scale != 1 or cls.mobile:
             try:

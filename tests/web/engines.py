@@ -12,6 +12,7 @@ import os
 import subprocess
 import tempfile
 import time
+import unittest
 import urllib.request
 
 from selenium import webdriver
@@ -113,7 +114,7 @@ class _Engine(browser.Browser):
         return env
 
     def cdp(self, command, params=None):
-        raise unittest_skip("%s has no DevTools protocol: %s" % (self.name, command))
+        raise unittest.SkipTest("%s has no DevTools protocol: %s" % (self.name, command))
 
     def middle(self, element_id):
         x, y, hit = self.driver.execute_script(
@@ -129,11 +130,6 @@ class _Engine(browser.Browser):
 
     def version(self):
         raise NotImplementedError
-
-
-def unittest_skip(reason):
-    import unittest
-    return unittest.SkipTest(reason)
 
 
 class Firefox(_Engine):
@@ -167,7 +163,7 @@ class Firefox(_Engine):
             # Firefox under automation (WebDriver BiDi, headless or on a virtual display)
             # delivers these keys to the focused button, trusted, with their key codes, and
             # types them into a text box, yet never lets them press a button.
-            raise unittest_skip("Firefox under automation does not press a button by %s" % name)
+            raise unittest.SkipTest("Firefox under automation does not press a button by %s" % name)
         self.driver.call("press", key=name, times=times, shift=shift)
 
     def version(self):
