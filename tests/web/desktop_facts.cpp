@@ -4,6 +4,7 @@
 // narrator, and where each component of the window stands on its page.
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -198,6 +199,9 @@ int main(int argc, char** argv) {
       {"pauseWords", run["pause"]},
       {"endMessage", QString::fromUtf8(demo::kEndMessage)},
       {"rectsOnPage", rects},
+      // How far apart the screen draws its rows, in pixels.
+      {"screenRowPitch",
+       QFontMetrics(form.findChild<QPlainTextEdit*>(QStringLiteral("mOut"))->font()).lineSpacing()},
   };
   const QByteArray json = QJsonDocument(facts).toJson(QJsonDocument::Indented);
   std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
