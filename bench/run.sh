@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"
 cmake --build "$build" -j "$(nproc)" --target array-loops bare_window text_window startup_probe \
-  startup_phases step_cost pacing core_steps run_memory >/dev/null
+  startup_phases step_cost pacing core_steps run_memory speech_texts >/dev/null
 
 display=":$((100 + RANDOM % 800))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -35,6 +35,14 @@ page="${ARRAY_LOOPS_WEB_PAGE:-$root/build-web/array-loops.html}"
 if [ -f "$page" ]; then
   /usr/bin/python3 "$root/bench/web_page.py" "$page" 20
   /usr/bin/python3 "$root/bench/page_memory.py" "$page"
+fi
+# The announcements with espeak-ng's Russian voice, a manual run and 20 s of Auto: the
+# core's texts, and the page's live region when the page is built.
+if [ -f "$page" ]; then
+  /usr/bin/python3 "$root/bench/speech.py" "$build/bench/speech_texts" 20 "$page"
 else
+  /usr/bin/python3 "$root/bench/speech.py" "$build/bench/speech_texts" 20
+fi
+if [ ! -f "$page" ]; then
   echo "web page: $page is not built; ./dev.sh web builds it"
 fi

@@ -131,13 +131,29 @@ def first_frame(b, url, timeout=30):
     raise RuntimeError("no complete frame of %s" % url)
 
 
-def startup(page_url, runs):
+# A phone held upright, in Chromium's mobile emulation: the page takes its one-column layout.
+PHONE = (390, 844, 3)
+
+
+def on_screen(b, phone):
+    if phone:
+        b.set_viewport(*PHONE[:2], device_scale=PHONE[2], mobile=True)
+
+
+def check_layout(b, phone):
+    layout = b.driver.execute_script("return document.documentElement.getAttribute('data-layout');")
+    if layout != ("column" if phone else None):
+        raise RuntimeError("the page took the layout %r" % layout)
+
+
+def startup(page_url, runs, phone=False):
     folder = tempfile.mkdtemp(prefix="array-loops-bench-")
     empty = os.path.join(folder, "empty.html")
     with open(empty, "w", encoding="utf-8") as f:
         f.write(EMPTY_PAGE)
     try:
         with browser.Browser(extra_flags=UNTHROTTLED) as b:
+            on_screen(b, phone)
             b.cdp("Page.enable")
             b.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_FRAME})
             for _ in range(2):  # warm the file cache and the browser for both
@@ -147,6 +163,7 @@ def startup(page_url, runs):
             for _ in range(runs):  # interleaved, so drift on a shared machine hits both alike
                 empty_t.append(first_frame(b, "file://" + empty))
                 page_t.append(first_frame(b, page_url))
+            check_layout(b, phone)
     finally:
         os.remove(empty)
         os.rmdir(folder)
@@ -155,8 +172,9 @@ def startup(page_url, runs):
         return statistics.median(values) if values else float("nan")
 
     et, pt = median(empty_t, 0), median(page_t, 0)
-    print("first frame of the complete idle window, %d interleaved runs each (median, "
-          "min-max):" % runs)
+    print("first frame of the complete idle window%s, %d interleaved runs each (median, "
+          "min-max):" % (" on a phone (%d x %d at %d, mobile emulation, one column)" % PHONE
+                         if phone else "", runs))
     for label, values in (("empty 1056 x 606 box", empty_t), ("array-loops.html", page_t)):
         frames = [v[0] for v in values]
         print("  %-22s %6.1f ms   (%.1f-%.1f)   first paint %.1f ms, first contentful "
@@ -169,14 +187,17 @@ def startup(page_url, runs):
           % (pt / et, fastest))
 
 
-def step_cost(page_url, runs):
+def step_cost(page_url, runs, phone=False):
     with browser.Browser(extra_flags=UNTHROTTLED) as b:
+        on_screen(b, phone)
         b.open(page_url)
+        check_layout(b, phone)
         b.driver.set_script_timeout(600)
         got = b.driver.execute_async_script(STEP_COST, runs)
     if "error" in got:
         raise RuntimeError(got["error"])
-    print("step with its repaint, %d runs (%d steps), ms:" % (runs, len(got["withFrame"])))
+    print("step with its repaint%s, %d runs (%d steps), ms:" % (
+        " on a phone (one column)" if phone else "", runs, len(got["withFrame"])))
     for label, values in (("handler alone", got["handler"]),
                           ("step + style, layout, paint", got["withFrame"]),
                           ("empty frame, no step", got["empty"])):
@@ -220,7 +241,9 @@ def main():
     weight(path)
     url = "file://" + path
     startup(url, runs)
+    startup(url, runs, phone=True)
     step_cost(url, runs)
+    step_cost(url, runs, phone=True)
     pacing(url, 25)
 
 

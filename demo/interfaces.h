@@ -44,8 +44,8 @@ class SceneView {
   virtual void Show(const Scene& before, const Scene& after) = 0;
 };
 
-// Automatic stepping makes one step per second.
-inline constexpr int kStepInterval = 1000;  // ms
+// The timer's interval in milliseconds: one step per second.
+inline constexpr int kStepInterval = 1000;
 
 // The timer of automatic stepping. Its contract:
 // - SetEnabled(true) on a disarmed timer starts a fresh countdown of one interval, after

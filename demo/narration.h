@@ -10,6 +10,7 @@
 
 #include "interfaces.h"
 #include "scene.h"
+#include "speech_pace.h"
 
 namespace demo {
 
@@ -40,9 +41,15 @@ std::string RowSpeech(int line, bool current, bool active);
 // The variable, the caption and the mark: "A[3] 2 запись".
 std::string CellSpeech(Cell cell, const std::string& text, Mark mark);
 
-// What changed from before to after, as one short announcement; empty when nothing did. A
-// run's end (the end message added) is announced by the end message alone: the reset that
-// comes with it only returns everything to the idle look.
-std::string Narrate(const Scene& before, const Scene& after);
+// What a screen reader is given of each press or tick: the words of announcement.h for
+// the change from the scene before to the scene after, or nothing, on a tick of automatic
+// stepping whose words would come too late (speech_pace.h).
+class Narrator {
+ public:
+  std::string Tell(const Scene& before, const Scene& after);
+
+ private:
+  SpeechPace pace_;
+};
 
 }  // namespace demo

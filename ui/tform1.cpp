@@ -264,7 +264,7 @@ void TForm1::Show(const demo::Scene& before, const demo::Scene& after) {
   ShowButtons(before, after);
   // A screen reader hears where the focus went, then what the press or tick changed.
   if (created_) {
-    announcer_->Say(QString::fromStdString(demo::Narrate(before, after)));
+    announcer_->Say(QString::fromStdString(narrator_.Tell(before, after)));
   }
 }
 

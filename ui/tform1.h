@@ -16,6 +16,7 @@
 #include "demonstration.h"
 #include "facts.h"
 #include "interfaces.h"
+#include "narration.h"
 #include "step_timer.h"
 
 class CodeListing;
@@ -75,6 +76,7 @@ class TForm1 : public QWidget, public demo::SceneView {
   std::unique_ptr<MemoryCells> cells_;
   std::unique_ptr<OutputScreen> screen_;
   std::unique_ptr<a11y::Announcer> announcer_;
+  demo::Narrator narrator_;  // paces what the announcer is given
   std::unique_ptr<demo::Demonstration> core_;
   std::array<QPushButton*, demo::Scene::kButtons> buttons_{};  // in the order of demo::Button
   bool centred_ = false;

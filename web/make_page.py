@@ -95,6 +95,27 @@ def tahoma_line(pixels):
     return (math.floor(ascent * pixels / upm + 0.5) + math.floor(descent * pixels / upm + 0.5))
 
 
+# Debian's copy of the screen's face: Liberation Mono has the line metrics of Courier New.
+MONO_FILE = Path("/usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf")
+
+
+def mono_line(pixels):
+    """One line of the screen's face at this character height, its ascent and descent each
+    rounded on its own as the desktop and Chromium round them (Firefox's "normal" rounds
+    both up, two pixels more); "normal" where the face is not installed."""
+    try:
+        data = MONO_FILE.read_bytes()
+    except OSError:
+        return "normal"
+    tables = {}
+    for k in range(struct.unpack(">H", data[4:6])[0]):
+        tag, _, offset, _ = struct.unpack(">4sIII", data[12 + 16 * k:28 + 16 * k])
+        tables[tag] = offset
+    upm = struct.unpack(">H", data[tables[b"head"] + 18:tables[b"head"] + 20])[0]
+    ascent, descent = struct.unpack(">hh", data[tables[b"hhea"] + 4:tables[b"hhea"] + 8])
+    return "%dpx" % (math.floor(ascent * pixels / upm + 0.5) + math.floor(-descent * pixels / upm + 0.5))
+
+
 def css_name(name):
     return "--" + re.sub(r"(?<!^)(?=[A-Z])", "-", name).lower()
 
@@ -253,7 +274,7 @@ def read_window():
 def font_css(font):
     family, pixels, bold = font
     face = "var(--mono)" if family == "Courier New" else "var(--sans)"
-    line = "normal" if family == "Courier New" else "%dpx" % tahoma_line(pixels)
+    line = mono_line(pixels) if family == "Courier New" else "%dpx" % tahoma_line(pixels)
     return "font: %s%dpx/%s %s" % ("bold " if bold else "", pixels, line, face)
 
 

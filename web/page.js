@@ -3,9 +3,7 @@
 "use strict";
 
 var ArrayLoopsPage = (function () {
-  // The window's size and the buttons in the core's order, as the core states them.
-  var WIDTH = ArrayLoopsFacts.window[0];
-  var HEIGHT = ArrayLoopsFacts.window[1];
+  // The buttons in the core's order, as the core states them.
   var BUTTONS = ArrayLoopsFacts.buttonNames;
 
   var form = document.getElementById("Form1");
@@ -34,19 +32,135 @@ var ArrayLoopsPage = (function () {
 
   var pictures = Array.prototype.slice.call(document.querySelectorAll("button picture source[media]"));
 
-  // The whole window, uniformly scaled to the viewport and centred in it.
-  function fit() {
-    var scale = Math.min(window.innerWidth / WIDTH, window.innerHeight / HEIGHT);
-    var left = (window.innerWidth - WIDTH * scale) / 2;
-    var top = (window.innerHeight - HEIGHT * scale) / 2;
-    form.style.transform = "translate(" + left + "px, " + top + "px) scale(" + scale + ")";
+  var root = document.documentElement;
+  // The window's own size, from its definition.
+  var WIDTH = form.offsetWidth;
+  var HEIGHT = form.offsetHeight;
+  // No text smaller than this in CSS pixels where the scaled window would draw it smaller
+  // than the window does; the listing's rows and the cells' captions are read from afar.
+  var MIN_TEXT = 12;
+  var MIN_READING = 16;
+  var listing = document.getElementById("Panel8");
+  var memory = document.getElementById("Panel2");
+  var bar = document.getElementById("Panel6");
+  var task = document.getElementById("Panel7");
+  var tabStrip = form.querySelector(".tabs");
+  var firstPage = document.getElementById("TabSheet1");
+  var programText = document.getElementById("Memo1");
+  var buttons = BUTTONS.map(function (id) {
+    return document.getElementById(id);
+  });
+
+  // Every text as the window draws it: its element, its size there and its smallest size in
+  // the column.
+  var texts = Array.prototype.map.call(
+      form.querySelectorAll(".label, .cell, .tab, .button span, .text, #CodePanel > div, #NPanel > div"),
+      function (element) {
+        var reading = element.matches(".cell, #CodePanel > div, #NPanel > div");
+        return { element: element, size: parseFloat(getComputedStyle(element).fontSize),
+                 least: reading ? MIN_READING : MIN_TEXT };
+      });
+  var smallestText = Math.min.apply(null, texts.map(function (t) { return t.size; }));
+  var rowText = parseFloat(getComputedStyle(document.querySelector("#CodePanel > div")).fontSize);
+  var natural = {
+    listing: [listing.offsetWidth, listing.offsetHeight],
+    memory: [memory.offsetWidth, memory.offsetHeight],
+  };
+  // The buttons' widths and the one gap in the bar, as shares of the row they make.
+  var buttonRow = buttons[buttons.length - 1].offsetLeft + buttons[buttons.length - 1].offsetWidth
+      - buttons[0].offsetLeft;
+  var buttonShares = buttons.map(function (button, k) {
+    var before = k ? buttons[k - 1].offsetLeft + buttons[k - 1].offsetWidth : button.offsetLeft;
+    return { width: button.offsetWidth / buttonRow, gap: (button.offsetLeft - before) / buttonRow };
+  });
+
+  var column = false;
+  var styled = [];
+  function set(element, property, value) {
+    if (styled.indexOf(element) < 0) {
+      styled.push(element);
+    }
+    element.style[property] = value;
+  }
+
+  function pictureScale(scale) {
     // The media query stays in device pixels per CSS pixel of the unscaled window.
     pictures.forEach(function (source) {
       source.media = "(min-resolution: " + (1 / scale + 0.01).toFixed(3) + "dppx)";
     });
   }
+
+  // The components in one column, each part scaled to the width; the listing also to what
+  // the height leaves it, where that keeps every part on the screen at once.
+  function arrange() {
+    var width = root.clientWidth;
+    var height = root.clientHeight;
+    var memoryZoom = Math.min(1, width / natural.memory[0]);
+    set(memory, "zoom", memoryZoom);
+    buttons.forEach(function (button, k) {
+      set(button, "flexGrow", (buttonShares[k].width * 100).toFixed(2));
+      set(button, "marginLeft", (buttonShares[k].gap * (width - 4)).toFixed(2) + "px");
+    });
+    texts.forEach(function (t) {
+      var zoom = memory.contains(t.element) ? memoryZoom : 1;
+      if (!listing.contains(t.element)) {
+        set(t.element, "fontSize", t.size * zoom < t.least ? t.least / zoom + "px" : "");
+      }
+    });
+    var widest = Math.min(1, width / natural.listing[0]);
+    var least = MIN_READING / rowText;
+    var others = tabStrip.offsetHeight + task.offsetHeight + natural.memory[1] * memoryZoom
+        + bar.offsetHeight + 4;  // the page's frame, and a pixel for rounding
+    var fitting = (height - others) / natural.listing[1];
+    set(listing, "zoom", fitting >= least ? Math.min(fitting, widest) : widest);
+    set(firstPage, "paddingBottom", bar.offsetHeight + "px");
+    set(programText, "height", Math.max(MIN_READING * 4, height - tabStrip.offsetHeight - 2) + "px");
+    pictureScale(1);
+  }
+
+  // The whole window, uniformly scaled to the viewport and centred in it, or the column where
+  // that would make the window's smallest text smaller than MIN_TEXT and than its own size.
+  function fit() {
+    var scale = Math.min(window.innerWidth / WIDTH, window.innerHeight / HEIGHT);
+    var wanted = scale < Math.min(1, MIN_TEXT / smallestText);
+    if (wanted !== column) {
+      column = wanted;
+      if (column) {
+        root.setAttribute("data-layout", "column");
+        form.style.transform = "";
+      } else {
+        root.removeAttribute("data-layout");
+        styled.forEach(function (element) {
+          element.removeAttribute("style");
+        });
+        styled = [];
+      }
+    }
+    if (column) {
+      arrange();  // again when the first page comes to the front: hidden, it measures nothing
+      return;
+    }
+    var left = (window.innerWidth - WIDTH * scale) / 2;
+    var top = (window.innerHeight - HEIGHT * scale) / 2;
+    form.style.transform = "translate(" + left + "px, " + top + "px) scale(" + scale + ")";
+    pictureScale(scale);
+  }
   window.addEventListener("resize", fit);
   fit();
+
+  // A box that always shows its vertical scroll bar and leaves it no room has overlay
+  // scroll bars.
+  var screen = document.getElementById("mOut");
+  if (screen.offsetWidth - screen.clientWidth <= screen.clientLeft * 2) {
+    root.setAttribute("data-overlay-scrollbars", "");
+  }
+
+  // A long press on a control opens no menu.
+  form.addEventListener("contextmenu", function (event) {
+    if (event.target.closest("button")) {
+      event.preventDefault();
+    }
+  });
 
   // Tabs as a tab list: a click or an arrow key brings a page to the front.
   var tabs = Array.prototype.slice.call(document.querySelectorAll('[role="tab"]'));
@@ -60,6 +174,7 @@ var ArrayLoopsPage = (function () {
     if (focus) {
       chosen.focus();
     }
+    fit();
   }
   tabs.forEach(function (tab, k) {
     tab.addEventListener("click", function () {

@@ -126,7 +126,7 @@ void Page::Show(const demo::Scene& before, const demo::Scene& after) {
   ShowCells(before, after);
   ShowScreen(before, after);
   ShowButtons(before, after);
-  if (const std::string news = demo::Narrate(before, after); !news.empty()) {
+  if (const std::string news = narrator_.Tell(before, after); !news.empty()) {
     DomAnnounce(news.c_str());
   }
 }

@@ -5,6 +5,7 @@
 // scene before a press or tick and the scene after it.
 
 #include "interfaces.h"
+#include "narration.h"
 
 namespace page {
 
@@ -21,6 +22,7 @@ class Page : public demo::SceneView {
 
  private:
   bool live_ = false;
+  demo::Narrator narrator_;  // paces what the live region is given
 };
 
 // One countdown at a time in the page's script; a tick calls the core's tick handler.

@@ -221,29 +221,28 @@ class ChangeEventsTest : public QObject {
     QCOMPARE(Sorted(gHeard).join(QStringLiteral(" | ")), Sorted(heard).join(QStringLiteral(" | ")));
   }
 
-  // Each press and tick shows one notification that says what it changed, in the order it
-  // changed it; one that changes nothing shows none, and the end of a run says the end
-  // message alone.
+  // Each press shows one notification that says what it changed, the change first; one
+  // that changes nothing shows none, and the end of a run says the end message alone. A
+  // tick that comes while the voice may still be saying step 0 shows none.
   void announcements_data() {
     QTest::addColumn<int>("nextClicks");
     QTest::addColumn<QStringList>("presses");  // buttons, or "tick" for a timer tick
     QTest::addColumn<QStringList>("announced");
-    const QString step0 = QStringLiteral(
-        "Строка 6: for i := 0 to 10 do. i равно 0, запись. Активный блок: строки 6, 7.");
-    const QString step10 =
-        QStringLiteral("Строка 7: A[i] := i - 1; i: чтение. A[0] равно -1, запись.");
+    const QString step0 = QStringLiteral("i равно 0, строка 6, цикл до строки 7.");
+    const QString step10 = QStringLiteral("A[0] равно минус 1, строка 7.");
     const QString end = QStringLiteral("Программа закончена...");
     QTest::newRow("Start") << -1 << QStringList{"bbStart"} << QStringList{step0};
     QTest::newRow("Next") << 0 << QStringList{"bbNext"} << QStringList{step10};
     QTest::newRow("Stop") << 1 << QStringList{"bbStop"} << QStringList{end};
     QTest::newRow("the last step") << 90 << QStringList{"bbNext"} << QStringList{end};
-    QTest::newRow("Pause says nothing") << 3 << QStringList{"bbPauseAuto"} << QStringList{};
-    QTest::newRow("Auto, then a tick")
-        << -1 << QStringList{"bbAuto", "tick"} << QStringList{step0, step10};
+    QTest::newRow("Pause, both ways")
+        << 3 << QStringList{"bbPauseAuto", "bbPauseAuto"}
+        << QStringList{QStringLiteral("Автоматически."), QStringLiteral("Пауза.")};
+    QTest::newRow("Auto, then a tick left out")
+        << -1 << QStringList{"bbAuto", "tick"} << QStringList{step0};
     QTest::newRow("Start after Stop clears the screen")
         << 1 << QStringList{"bbStop", "bbStart"}
-        << QStringList{end, QStringLiteral("Строка 6: for i := 0 to 10 do. Экран: очищен. i равно "
-                                           "0, запись. Активный блок: строки 6, 7.")};
+        << QStringList{end, QStringLiteral("i равно 0, экран очищен, строка 6, цикл до строки 7.")};
   }
   void announcements() {
     QFETCH(int, nextClicks);

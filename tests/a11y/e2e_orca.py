@@ -5,11 +5,14 @@
 
 Starts a private desktop with speech-dispatcher and Orca (orca_harness.py), starts the
 program, gives its window the input focus and drives it with real key presses: Space five
-times (Start, then Next four times), Tab, Space (Stop), then Auto by keyboard and three
-automatic steps. After each press it reads what Orca spoke and checks the focus moves (the
-button's name, "unavailable" only for a disabled one), the announcement of each step (the
-current line, the active block, every cell that changed with its value or mark, in the order
-the step changed them, and no cell that did not change) and the end message.
+times (Start, then Next four times), Tab, Space (Stop), then Auto by keyboard, 20 s of
+automatic stepping and Pause. After each press it reads what Orca spoke and checks the focus
+moves (the button's name, "unavailable" only for a disabled one), the announcement of each
+step (the cell it wrote and its value first, then the line and the loop when it changed, and
+no cell that did not change) and the end message. Of automatic stepping it replays everything
+Orca was sent from the Auto key on, said by espeak-ng one text after another from the moment
+Orca got each (voice.py), and fails when that voice falls silent more than 2 s after the 20th
+tick; Pause must be said.
 """
 
 import argparse
@@ -17,6 +20,7 @@ import re
 import sys
 import time
 
+import voice
 from checks import Checks
 from orca_harness import OrcaSession, SessionError
 
@@ -30,27 +34,37 @@ MANUAL = {"Next", "Stop", "Pause"}
 AUTOMATIC = {"Stop", "Pause"}
 
 FOCUS = re.compile(r"^(%s) push button\b(.*)$" % "|".join(BUTTONS))
-# A cell named in an announcement: "A[0] равно -1", "i: чтение".
-CELL = re.compile(r"(?:^|[.,;] )(i|A\[\d+\])(?: равно |: )")
+PAUSE_WORDS = "Пауза."
+# A cell named in an announcement: "A[0] равно минус 1", on a tick "A[3] 2.".
+CELL = re.compile(r"(?:^|, )(i|A\[\d+\]) ")
+# A tick's words: the element written, the value printed or i, briefly.
+TICK = re.compile(r"^(?:A\[(\d+)\] (?:минус )?\d+|Экран (?:минус )?\d+|Экран новая строка|"
+                  r"i \d+)\.$")
 
-# What each step of the run says, piece by piece in the order the step makes the changes,
-# and which cells it names. Values as in the other window tests: step 0 sets i to 0 and
-# marks the loop of lines 6 and 7; step 10 reads i and writes A[i] := i - 1; step 20 clears
-# the array marks and counts i up.
-STEP_0 = (["Строка 6: for i := 0 to 10 do", "i равно 0, запись", "Активный блок: строки 6, 7"],
-          {"i"})
-STEP_0_AGAIN = (["Строка 6: for i := 0 to 10 do", "Экран: очищен", "i равно 0, запись",
-                 "Активный блок: строки 6, 7"], {"i"})
+# The interval of automatic stepping, the time it runs here, and how far behind its last
+# tick a voice saying everything Orca was sent may fall silent.
+INTERVAL = 1.0
+AUTOMATIC_TICKS = 20
+MOST_BEHIND = 2.0
+
+
+def spoken_number(n):
+    return "минус %d" % -n if n < 0 else str(n)
+
+
+# What each step of the run says, piece by piece in order, and which cells it names. Values
+# as in the other window tests: step 0 sets i to 0 and starts the loop of lines 6 and 7;
+# step 10 writes A[i] := i - 1; step 20 counts i up.
+STEP_0 = (["i равно 0", "строка 6", "цикл до строки 7"], {"i"})
+STEP_0_AGAIN = (["i равно 0", "экран очищен", "строка 6", "цикл до строки 7"], {"i"})
 
 
 def step_10(i):
-    return (["Строка 7: A[i] := i - 1", "i: чтение", "A[%d] равно %d, запись" % (i, i - 1)],
-            {"i", "A[%d]" % i})
+    return (["A[%d] равно %s" % (i, spoken_number(i - 1)), "строка 7"], {"A[%d]" % i})
 
 
 def step_20(i):
-    return (["Строка 6: for i := 0 to 10 do", "A[%d]: не используется" % i,
-             "i равно %d, запись" % (i + 1)], {"i", "A[%d]" % i})
+    return (["i равно %d" % (i + 1), "строка 6"], {"i"})
 
 
 def focus_moves(spoken):
@@ -194,37 +208,58 @@ def run(command, title, window, browser=False, screen="1280x1024", settings=None
         if moves == ["Start"]:
             learner.press("Tab", "Tab to Auto", focus="Auto", enabled=IDLE)
         # Auto performs step 0 at once and gives the focus on to Pause; then a tick a second,
-        # each announced once, in order, until Pause ends the chain.
-        mark = session.mark()
-        session.key("space")
-        session.await_speech(mark, lambda s: len(announcements(s)) >= 4, seconds=15, settle=0)
-        pause = session.mark()
-        session.key("space")
-        time.sleep(2.0)  # more than one interval: a tick would show up
-        events = session.events_since(mark)
-        spoken = [text for kind, text in events if kind == "speech"]
-        print("info Space on Auto and on Pause, heard: %r" % spoken, flush=True)
-        said = announcements(spoken)
-        run = [STEP_0_AGAIN] + [step(i) for i in range(3) for step in (step_10, step_20)]
-        checks.expect(4 <= len(said) <= len(run) and
-                      all(says_step(text, step) for text, step in zip(said, run)),
-                      "Space on Auto: step 0 and at least three ticks, each announced once, in "
-                      "order", repr(said))
-        moves = [b for b, _ in focus_moves(spoken)]
-        checks.expect(moves == ["Pause"], "Space on Auto: Orca says the focus moved to Pause",
-                      repr(spoken))
-        checks.expect(all("unavailable" not in rest for _, rest in focus_moves(spoken)),
-                      "Space on Auto: Pause is said to be available", repr(spoken))
-        after = announcements(session.spoken_since(pause))
-        checks.expect(len(after) <= 1, "Space on Pause: the ticks end (one may be under way)",
-                      repr(after))
-        first = next((k for k, (kind, text) in enumerate(events) if said and text == said[0]), 0)
-        cuts = sum(1 for kind, _ in events[first:] if kind == "interrupt")
-        print("info between the announcements of automatic stepping Orca cut its speech short "
-              "%d time(s) (the Space on Pause is one)" % cuts)
+        # whose words go out only where the voice keeps up, until Pause ends the chain.
+        automatic(session, checks)
         checks.expect(program.poll() is None, "the program is still running")
     print("info the session took %.1f s" % (time.monotonic() - started))
     return checks
+
+
+def automatic(session, checks):
+    mark = session.mark()
+    pressed = time.monotonic()
+    session.key("space")
+    timed = session.speech_timed(mark, AUTOMATIC_TICKS * INTERVAL + 0.5)
+    print("info Space on Auto and %d s of automatic stepping, heard (s after the key):" %
+          AUTOMATIC_TICKS, flush=True)
+    for at, text in timed:
+        print("info   %5.2f  %s" % (at - pressed, text), flush=True)
+    spoken = [text for _, text in timed]
+    said = announcements(spoken)
+    checks.expect(bool(said) and says_step(said[0], STEP_0_AGAIN),
+                  "Space on Auto: step 0 is announced first", repr(said))
+    moves = focus_moves(spoken)
+    checks.expect([b for b, _ in moves] == ["Pause"],
+                  "Space on Auto: Orca says the focus moved to Pause", repr(spoken))
+    checks.expect(all("unavailable" not in rest for _, rest in moves),
+                  "Space on Auto: Pause is said to be available", repr(spoken))
+    ticks = said[1:]
+    checks.expect(len(ticks) >= 5 and all(TICK.match(t) for t in ticks),
+                  "automatic stepping: ticks say the written element or the value printed, "
+                  "briefly, and at least five of them do", repr(ticks))
+    elements = [int(m.group(1)) for m in map(TICK.match, ticks) if m and m.group(1)]
+    checks.expect(elements == sorted(set(elements)),
+                  "automatic stepping: the elements come in the order of the run, each once",
+                  repr(elements))
+    silent = voice.silent_at([(at - pressed, text) for at, text in timed])
+    behind = silent - AUTOMATIC_TICKS * INTERVAL
+    print("info one voice saying all %d texts Orca was sent (%.1f s of speech) falls silent "
+          "%.2f s after the %dth tick" % (len(timed), sum(voice.duration(t) for t in spoken),
+                                           behind, AUTOMATIC_TICKS), flush=True)
+    checks.expect(behind <= MOST_BEHIND,
+                  "automatic stepping: the voice is at most %.0f s behind the %dth tick" % (
+                      MOST_BEHIND, AUTOMATIC_TICKS), "%.2f s behind" % behind)
+
+    # Pause is always said, after what is waiting; and the ticks end.
+    mark = session.mark()
+    session.key("space")
+    spoken = session.await_speech(mark, lambda s: PAUSE_WORDS in announcements(s),
+                                  seconds=10, settle=2.0)
+    after = announcements(spoken)
+    print("info Space on Pause, heard: %r" % spoken, flush=True)
+    checks.expect(PAUSE_WORDS in after, "Space on Pause: Orca says the pause", repr(after))
+    checks.expect(PAUSE_WORDS in after and after[after.index(PAUSE_WORDS) + 1:] == [],
+                  "Space on Pause: no tick after it", repr(after))
 
 
 def outcome(session_run):

@@ -1,24 +1,31 @@
-// What a listener hears after each press or tick: one announcement per handler, told from
-// the scenes before and after it, in the order the step changes things, nothing that ended
-// as it was.
+// What a listener hears after each press or tick: the change that matters first, briefly;
+// in automatic stepping no more words than a voice can say in time, and Pause, Stop and the
+// end of a run always.
 
 #include "narration.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "announcement.h"
 #include "demonstration.h"
 #include "recording_fakes.h"
+#include "speech_pace.h"
 
 namespace demo::testing {
 namespace {
 
 // A front end that keeps what it would say, as the real ones do after every handler.
 struct NarratingView : SceneView {
+  Narrator narrator;
   std::string said;
-  void Show(const Scene& before, const Scene& after) override { said = Narrate(before, after); }
+  void Show(const Scene& before, const Scene& after) override {
+    said = narrator.Tell(before, after);
+  }
   std::string Take() { return std::exchange(said, {}); }
 };
 
@@ -39,6 +46,10 @@ struct NarratedRig {
     return view.Take();
   }
   std::string Next() { return Press(&Demonstration::bbNextClick); }
+  std::string Tick() {
+    EXPECT_TRUE(timer.Tick());
+    return view.Take();
+  }
 
   // Steps on until step `code` is due with i == `i`; what those steps said is dropped.
   void NextUntil(std::int32_t code, std::int32_t i) {
@@ -57,31 +68,24 @@ struct Heard {
 };
 
 const Heard kHeard[] = {
-    {"loop1_body_i0", 10, 0, "Строка 7: A[i] := i - 1; i: чтение. A[0] равно -1, запись."},
-    {"loop1_step_i0", 20, 0,
-     "Строка 6: for i := 0 to 10 do. A[0]: не используется. i равно 1, запись."},
-    {"loop1_step_to_11", 20, 10,
-     "Строка 6: for i := 0 to 10 do. A[10]: не используется. i равно 11, запись."},
-    {"loop2_entry", 30, 11,
-     "Строка 8: for i := 0 to 10 do. i равно 0. Активный блок: строки 8, 9."},
-    {"loop2_body_i0", 40, 0,
-     "Строка 9: write(A[i]:3); i: не используется. A[0]: чтение. Экран: -1."},
-    {"writeln", 60, 11,
-     "Строка 10: writeln; i: не используется. Активного блока нет. Экран: новая строка."},
-    {"loop3_entry", 70, 11,
-     "Строка 11: for i := 10 downto 1 do. i равно 10, запись. Активный блок: строки 11, 12."},
-    {"loop3_body_i10", 80, 10,
-     "Строка 12: A[i-1] := A[i]; i: не используется. A[9] равно 9, запись. A[10]: чтение."},
-    {"loop3_body_i1", 80, 1,
-     "Строка 12: A[i-1] := A[i]; i: не используется. A[0] равно 9, запись. A[1]: чтение."},
-    {"loop4_body_i10", 110, 10,
-     "Строка 14: write(A[i]:3); i: не используется. A[10]: чтение. Экран: 9."},
+    {"loop1_body_i0", 10, 0, "A[0] равно минус 1, строка 7."},
+    {"loop1_step_i0", 20, 0, "i равно 1, строка 6."},
+    {"loop1_step_to_11", 20, 10, "i равно 11, строка 6."},
+    {"loop2_entry", 30, 11, "i равно 0, строка 8, цикл до строки 9."},
+    {"loop2_body_i0", 40, 0, "Экран: минус 1, строка 9."},
+    {"writeln", 60, 11, "Экран: новая строка, строка 10, вне цикла."},
+    {"loop3_entry", 70, 11, "i равно 10, строка 11, цикл до строки 12."},
+    {"loop3_body_i10", 80, 10, "A[9] равно 9, строка 12."},
+    {"loop3_step_i1", 90, 1, "i равно 0, строка 11."},
+    {"loop4_entry_i_stays_0", 100, 0, "Строка 13, цикл до строки 14."},
+    {"loop4_body_i0_on_the_new_row", 110, 0, "Экран: 9, строка 14."},
+    {"loop4_body_i10", 110, 10, "Экран: 9, строка 14."},
     {"last_step", 170, 11, "Программа закончена..."},
 };
 
 class NarrationOfSteps : public ::testing::TestWithParam<Heard> {};
 
-TEST_P(NarrationOfSteps, SaysWhatTheStepChangedInOrder) {
+TEST_P(NarrationOfSteps, SaysTheChangeFirstThenTheLine) {
   NarratedRig rig;
   rig.Press(&Demonstration::bbStartClick);
   rig.NextUntil(GetParam().code, GetParam().i);
@@ -91,52 +95,126 @@ TEST_P(NarrationOfSteps, SaysWhatTheStepChangedInOrder) {
 INSTANTIATE_TEST_SUITE_P(Run, NarrationOfSteps, ::testing::ValuesIn(kHeard),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Narration, StartSaysLineCellAndBlockOfStepZero) {
+TEST(Narration, PressesSayTheirChangeAndPauseSaysWhichWayItSwitched) {
   NarratedRig rig;
-  EXPECT_EQ(rig.Press(&Demonstration::bbStartClick),
-            "Строка 6: for i := 0 to 10 do. i равно 0, запись. Активный блок: строки 6, 7.");
-}
-
-TEST(Narration, AutoSaysTheSameAsStartAndPauseSaysNothing) {
-  NarratedRig rig;
-  EXPECT_EQ(rig.Press(&Demonstration::bbAutoClick),
-            "Строка 6: for i := 0 to 10 do. i равно 0, запись. Активный блок: строки 6, 7.");
-  EXPECT_EQ(rig.Press(&Demonstration::bbPauseAutoClick), "");
-  EXPECT_EQ(rig.Press(&Demonstration::bbPauseAutoClick), "");
-  rig.timer.Tick();
-  EXPECT_EQ(rig.view.Take(), "Строка 7: A[i] := i - 1; i: чтение. A[0] равно -1, запись.");
-}
-
-TEST(Narration, StopMidRunSaysOnlyTheEndMessage) {
-  NarratedRig rig;
-  rig.Press(&Demonstration::bbStartClick);
+  EXPECT_EQ(rig.Press(&Demonstration::bbStartClick), "i равно 0, строка 6, цикл до строки 7.");
+  EXPECT_EQ(rig.Press(&Demonstration::bbPauseAutoClick), "Автоматически.");
+  EXPECT_EQ(rig.Press(&Demonstration::bbPauseAutoClick), "Пауза.");
   rig.NextUntil(40, 3);
   EXPECT_EQ(rig.Press(&Demonstration::bbStopClick), "Программа закончена...");
   EXPECT_EQ(rig.view.Take(), "");
-}
-
-TEST(Narration, SecondRunSaysTheScreenIsCleared) {
-  NarratedRig rig;
-  rig.Press(&Demonstration::bbStartClick);
-  rig.NextUntil(50, 0);  // one value is on the screen
-  rig.Press(&Demonstration::bbStopClick);
   EXPECT_EQ(rig.Press(&Demonstration::bbStartClick),
-            "Строка 6: for i := 0 to 10 do. Экран: очищен. i равно 0, запись. Активный блок: "
-            "строки 6, 7.");
+            "i равно 0, экран очищен, строка 6, цикл до строки 7.");
 }
 
-TEST(Narration, AHandlerThatLeavesTheSceneAsItWasSaysNothing) {
+// One voice says every text that goes out, one after another, each for as long as the
+// pace's estimate (which the benchmark holds against espeak-ng): a tick's words go out only
+// where the voice is then at most kMostBehind behind, and still the elements are heard.
+TEST(Narration, AutomaticSteppingNeverRunsBehindAndStillTellsTheElements) {
   NarratedRig rig;
-  EXPECT_EQ(Narrate(rig.demo.scene(), rig.demo.scene()), "");
   rig.Press(&Demonstration::bbStartClick);
-  rig.NextUntil(80, 4);
-  EXPECT_EQ(Narrate(rig.demo.scene(), rig.demo.scene()), "");
-  // A mark set and cleared again within one step is no change either.
-  Scene marked = rig.demo.scene();
-  marked.cells[4].mark = Mark::Written;
-  Scene after = marked;
-  after.cells[4].mark = rig.demo.scene().cells[4].mark;
-  EXPECT_EQ(Narrate(rig.demo.scene(), after), "");
+  rig.Press(&Demonstration::bbStopClick);
+  const std::string first = rig.Press(&Demonstration::bbAutoClick);
+  double silentAt = SpeechPace::kPressWords + SpeakingTime(first);
+  std::vector<std::string> said;
+  for (int tick = 1; tick <= 40; ++tick) {
+    const std::string text = rig.Tick();
+    if (!text.empty()) {
+      silentAt = std::max(silentAt, static_cast<double>(tick)) + SpeakingTime(text);
+      said.push_back(text);
+      EXPECT_LE(silentAt, tick + SpeechPace::kMostBehind) << "after tick " << tick;
+    }
+  }
+  // Ticks 1 to 40 write A[0] to A[10] and print five values; the voice is free after
+  // about seven seconds, and from then on no element of A is left out.
+  const std::vector<std::string> elements = {"A[3] 2.", "A[4] 3.", "A[5] 4.", "A[6] 5.",
+                                             "A[7] 6.", "A[8] 7.", "A[9] 8.", "A[10] 9."};
+  for (const std::string& element : elements) {
+    EXPECT_NE(std::find(said.begin(), said.end(), element), said.end()) << element;
+  }
+  EXPECT_NE(std::find(said.begin(), said.end(), "Экран 1."), said.end());
+}
+
+TEST(Narration, TheEndOfARunAndStopAreSaidWhileTheVoiceIsBusy) {
+  NarratedRig rig;
+  rig.Press(&Demonstration::bbAutoClick);
+  std::string last;
+  for (int tick = 0; tick < 91; ++tick) {
+    last = rig.Tick();
+  }
+  EXPECT_EQ(last, "Программа закончена...");
+
+  rig.Press(&Demonstration::bbAutoClick);
+  rig.Tick();  // left out: the voice still says step 0
+  EXPECT_EQ(rig.Press(&Demonstration::bbStopClick), "Программа закончена...");
+}
+
+// The words come from the two scenes alone.
+Scene Manual() {
+  Scene scene;
+  scene.enabled = {false, true, true, false, true};
+  return scene;
+}
+
+TEST(Announcement, SaysNothingOfWhatEndedAsItWasNorOfMarks) {
+  Scene before = Manual();
+  Scene after = before;
+  EXPECT_EQ(Announcement(before, after), "");
+  after.cells[3].mark = demo::Mark::Read;
+  after.cells[0].mark = demo::Mark::None;
+  EXPECT_EQ(Announcement(before, after), "");
+}
+
+TEST(Announcement, AnElementOfAComesBeforeIAndTheScreen) {
+  Scene before = Manual();
+  Scene after = before;
+  after.cells[0] = {"5", demo::Mark::Written};
+  after.cells[11] = {"-12", demo::Mark::Written};
+  after.screen = {"  7"};
+  after.line = 3;
+  EXPECT_EQ(Announcement(before, after), "A[10] равно минус 12, i равно 5, экран: 7, строка 3.");
+  // A tick says the first of it alone, briefly.
+  Scene ticking = before;
+  ticking.enabled = {false, false, true, false, true};
+  Scene ticked = after;
+  ticked.enabled = ticking.enabled;
+  EXPECT_EQ(Announcement(ticking, ticked), "A[10] минус 12.");
+  EXPECT_FALSE(Minor(ticking, ticked));
+  ticked.cells[11] = ticking.cells[11];
+  ticked.screen = ticking.screen;
+  EXPECT_EQ(Announcement(ticking, ticked), "i 5.");
+  EXPECT_TRUE(Minor(ticking, ticked));
+}
+
+TEST(SpeechPace, LeavesOutTicksWhileTheVoiceMayStillSpeak) {
+  SpeechPace pace(1.0);
+  const std::string element = "A[10] 9.";
+  const std::string counter = "i 2.";
+  ASSERT_LE(SpeakingTime(element), SpeechPace::kMostBehind);
+  ASSERT_GT(SpeakingTime(element), 1.0);
+  ASSERT_LE(SpeakingTime(counter), 1.0);
+
+  // Pressed at 0 with about 3.5 s to say: ticks 1 and 2 are left out, tick 3 may queue.
+  pace.Pressed("i равно 0, строка 6, цикл до строки 7.");
+  const double busy =
+      SpeechPace::kPressWords + SpeakingTime("i равно 0, строка 6, цикл до строки 7.");
+  int tick = 0;
+  while (++tick < 10 && !pace.Ticked(element, false)) {
+  }
+  EXPECT_GE(tick + SpeechPace::kMostBehind, busy + SpeakingTime(element));
+  EXPECT_LT(tick - 1 + SpeechPace::kMostBehind, busy + SpeakingTime(element));
+  // The element takes more than an interval: a minor step after it waits its turn, even
+  // when it would fit, and the next element goes.
+  EXPECT_FALSE(pace.Ticked(counter, true));
+  EXPECT_TRUE(pace.Ticked(element, false));
+  // A minor step goes when the voice is free and it ends before the next tick.
+  SpeechPace idle(1.0);
+  idle.Pressed("");
+  for (int k = 0; k < 3; ++k) {
+    idle.Ticked("", true);
+  }
+  EXPECT_TRUE(idle.Ticked(counter, true));
+  EXPECT_FALSE(idle.Ticked("i равно 11, строка 6, цикл до строки 7.", true));
 }
 
 }  // namespace

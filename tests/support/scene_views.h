@@ -17,12 +17,13 @@ class KeepingView : public SceneView {
   void Show(const Scene& before, const Scene& after) override {
     scene = after;
     if (narrate_) {
-      said = Narrate(before, after);
+      said = narrator.Tell(before, after);
     }
   }
 
   Scene scene;
   std::string said;
+  Narrator narrator;
 
  private:
   bool narrate_;

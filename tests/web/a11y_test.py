@@ -146,12 +146,12 @@ class AccessibilityTree(browser.PageTest):
         for k, (got, want) in enumerate(zip(heard, said)):
             self.assertEqual(got, want, "announcement after step %d" % k)
 
-    def test_live_region_pause_says_nothing(self):
+    def test_live_region_pause_says_which_way(self):
         self.browser.click("bbStart")
-        after_start = self.live_text()
-        self.browser.click("bbPauseAuto")  # to automatic stepping: nothing changes yet
+        self.browser.click("bbPauseAuto")  # to automatic stepping: no step yet
+        self.assertEqual(self.live_text(), self.facts["pauseWords"][0])
         self.browser.click("bbPauseAuto")  # and back, well within one interval
-        self.assertEqual(self.live_text(), after_start)
+        self.assertEqual(self.live_text(), self.facts["pauseWords"][1])
 
     def live_text(self):
         """The live region's text as the tree holds it: the names of its text nodes."""

@@ -3,10 +3,10 @@
 steps at once and then once per tick, Pause returns to manual stepping at the same step,
 Pause again resumes with ticks, Stop ends the chain; behind the second page, behind another
 tab and after the browser froze the page, every tick still performs exactly one step. Steps
-are told apart by the live region, which after each step says what the core's narrator says
-of it."""
+are told apart by what the page shows (the current line, the cells' captions, the screen),
+as the core shows them step by step in a run by hand; the live region keeps pace with the
+ticks and may leave one out."""
 
-import re
 import time
 import unittest
 
@@ -20,19 +20,26 @@ TICK_LIMIT = 10
 
 class Ticking(browser.PageTest):
     def said(self, k):
-        """What the live region holds after step k of a run (0: step 0)."""
-        return self.facts["runAnnouncements"][k]
+        """What the page shows after step k of a run (0: step 0)."""
+        return self.facts["runSteps"][k]
+
+    def shown(self, state):
+        """What tells one step from another in the page's state."""
+        yellow = browser.listing(state, self.colours)["yellow"]
+        return {"line": yellow[0] if yellow else 0,
+                "cells": [c["text"] for c in state["cells"]],
+                "screen": state["screen"]}
 
     def watch_until(self, k):
-        """Polls the page until step k has been announced; returns every announcement seen
-        on the way, in order, each once."""
+        """Polls the page until it shows step k; returns every step seen on the way, in
+        order, each once."""
         seen = []
         deadline = time.monotonic() + TICK_LIMIT * max(1, k)
         while time.monotonic() < deadline:
             state = self.browser.read_state()
-            if not seen or seen[-1] != state["announcer"]:
-                seen.append(state["announcer"])
-            if state["announcer"] == self.said(k):
+            if not seen or seen[-1] != self.shown(state):
+                seen.append(self.shown(state))
+            if self.shown(state) == self.said(k):
                 return seen, state
             time.sleep(0.05)
         self.fail("step %d never came; seen %r" % (k, seen))
@@ -45,7 +52,7 @@ class Ticking(browser.PageTest):
         log = self.browser.driver.execute_script("return window.__arrayLoops.tickLog;")
         ticks = [e["start"] for e in log if e["source"] == "tick"]
         self.assertTrue(ticks, "no tick came")
-        self.assertEqual(self.browser.read_state()["announcer"], self.said(len(ticks)),
+        self.assertEqual(self.shown(self.browser.read_state()), self.said(len(ticks)),
                          "the page is not at step %d after %d ticks" % (len(ticks), len(ticks)))
         gaps = [b - a for a, b in zip(ticks, ticks[1:])]
         self.assertFalse([g for g in gaps if g < 500], "two ticks in quick succession: %r" % gaps)
@@ -57,7 +64,7 @@ class AutomaticStepping(Ticking):
         self.browser.click("bbAuto")
         state = self.browser.read_state()
         self.assertEqual(state["buttons"], browser.AUTOMATIC)
-        self.assertEqual(state["announcer"], self.said(0))
+        self.assertEqual(self.shown(state), self.said(0))
         self.assertEqual(browser.listing(state, self.colours)["yellow"], [6])
         self.assertEqual(state["cells"][0]["text"], "0")
 
@@ -75,7 +82,7 @@ class AutomaticStepping(Ticking):
         # Next performs exactly the step the next tick would have performed.
         self.browser.click("bbNext")
         state = self.browser.read_state()
-        self.assertEqual(state["announcer"], self.said(4))
+        self.assertEqual(self.shown(state), self.said(4))
         self.assertEqual(state["buttons"], browser.MANUAL)
         self.assertEqual(browser.listing(state, self.colours)["yellow"], [6])  # i := 2
         self.assertEqual(state["cells"][0]["text"], "2")
@@ -85,7 +92,7 @@ class AutomaticStepping(Ticking):
         self.browser.click("bbPauseAuto")
         state = self.browser.read_state()
         self.assertEqual(state["buttons"], browser.AUTOMATIC)
-        self.assertEqual(state["announcer"], self.said(4), "Pause performed a step itself")
+        self.assertEqual(self.shown(state), self.said(4), "Pause performed a step itself")
         seen, state = self.watch_until(6)
         self.assertEqual(seen, [self.said(4), self.said(5), self.said(6)])
 
@@ -104,7 +111,7 @@ class AutomaticStepping(Ticking):
         self.browser.click("bbPauseAuto")
         state = self.browser.read_state()
         self.assertEqual(state["buttons"], browser.AUTOMATIC)
-        self.assertEqual(state["announcer"], self.said(1), "Pause performed a step itself")
+        self.assertEqual(self.shown(state), self.said(1), "Pause performed a step itself")
         seen, state = self.watch_until(3)
         self.assertEqual(seen, [self.said(1), self.said(2), self.said(3)])
 
@@ -118,9 +125,7 @@ class AutomaticStepping(Ticking):
         self.browser.click("TabSheet1Tab")
         self.browser.click("bbPauseAuto")
         state = self.browser.read_state()
-        k = self.facts["runAnnouncements"].index(state["announcer"])
-        line = int(re.match(r"Строка (\d+):", self.said(k)).group(1))
-        self.assertEqual(browser.listing(state, self.colours)["yellow"], [line])
+        self.assertIn(self.shown(state), self.facts["runSteps"], "the page shows no step of a run")
 
 
     def test_hidden_tab(self):

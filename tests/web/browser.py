@@ -174,11 +174,18 @@ class Browser:
         except OSError:
             return "(none)"
 
-    def set_viewport(self, width, height, device_scale=1):
-        """The layout viewport in CSS pixels, at the given device pixels per CSS pixel."""
+    def set_viewport(self, width, height, device_scale=1, mobile=False):
+        """The viewport in CSS pixels, at the given device pixels per CSS pixel; mobile: as a
+        phone's or a tablet's browser shows a page (its viewport tag, a layout viewport that
+        widens to what overflows, touch instead of a mouse)."""
         self.cdp("Emulation.setDeviceMetricsOverride",
                  {"width": width, "height": height, "deviceScaleFactor": device_scale,
-                  "mobile": False})
+                  "mobile": mobile, "screenWidth": width, "screenHeight": height,
+                  "screenOrientation": {"type": "portraitPrimary" if height >= width
+                                        else "landscapePrimary",
+                                        "angle": 0 if height >= width else 90}})
+        self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5})
+        self.touch = mobile
 
     def cdp(self, command, params=None):
         reply = self.driver.execute("executeCdpCommand", {"cmd": command, "params": params or {}})
@@ -284,10 +291,22 @@ class Browser:
             "return [x, y, !!at && (at === e || e.contains(at))];", element_id)
         if not hit:
             raise AssertionError("#%s cannot be clicked: something covers its middle" % element_id)
+        if self.touch:
+            for _ in range(times):
+                self.tap(x, y)
+            return
         for _ in range(times):
             for kind in ("mousePressed", "mouseReleased"):
                 self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
                                                       "button": "left", "clickCount": 1})
+
+    def tap(self, x, y, hold=0.0):
+        """A finger on the screen at x, y (viewport pixels), lifted after hold seconds."""
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchStart",
+                                              "touchPoints": [{"x": x, "y": y}]})
+        if hold:
+            time.sleep(hold)
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     KEYS = {"Tab": ("Tab", 9, ""), "Space": (" ", 32, " "), "Enter": ("Enter", 13, "\r"),
             "x": ("x", 88, "x"), "Backspace": ("Backspace", 8, "")}
@@ -366,11 +385,23 @@ def checkpoint(name):
     raise KeyError(name)
 
 
+# The engine the tests run in: chromium, or firefox or webkit (tests/web/engines.py).
+ENGINE = os.environ.get("ARRAY_LOOPS_ENGINE", "chromium")
+
+
+def start(width, height, **chromium_only):
+    if ENGINE == "chromium":
+        return Browser(width, height, **chromium_only)
+    import engines
+    return engines.ENGINES[ENGINE](width, height)
+
+
 class PageTest(unittest.TestCase):
     """One browser for the whole class, the page loaded afresh for every test."""
 
     viewport = WINDOW
     device_scale = 1
+    mobile = False
     performance_log = False
     extra_flags = ()
 
@@ -379,11 +410,14 @@ class PageTest(unittest.TestCase):
         page_path()
         cls.facts = desktop_facts()
         cls.colours = cls.facts["colours"]
-        cls.browser = Browser(*cls.viewport, performance_log=cls.performance_log,
-                              extra_flags=cls.extra_flags)
-        if cls.device_scale != 1:
+        cls.browser = start(*cls.viewport, performance_log=cls.performance_log,
+                            extra_flags=cls.extra_flags)
+        if ENGINE != "chromium":
+            print("%s %s" % (ENGINE, cls.browser.version()))
+        if cls.device_scale != 1 or cls.mobile:
             try:
-                cls.browser.set_viewport(*cls.viewport, device_scale=cls.device_scale)
+                cls.browser.set_viewport(*cls.viewport, device_scale=cls.device_scale,
+                                         mobile=cls.mobile)
             except BaseException:
                 cls.browser.close()
                 raise

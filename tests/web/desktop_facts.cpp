@@ -4,6 +4,7 @@
 // narrator, and where each component of the window stands on its page.
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,20 +29,44 @@ QString Css(const QColor& c) {
   return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
-// What the core's narrator says after Start and after each of the 91 clicks on Next.
-QJsonArray RunAnnouncements() {
+QJsonObject Seen(const demo::Scene& scene) {
+  QJsonArray cells;
+  for (const demo::CellScene& cell : scene.cells) {
+    cells.append(QString::fromStdString(cell.text));
+  }
+  QStringList rows;
+  for (const std::string& row : scene.screen) {
+    rows.append(QString::fromStdString(row));
+  }
+  return {{"line", scene.line}, {"cells", cells}, {"screen", rows.join(QLatin1Char('\n'))}};
+}
+
+// What the core's narrator says after Start and after each of the 91 clicks on Next, and
+// what the learner sees then (the current line, the cells' captions, the screen's text),
+// which tells the steps of a run apart.
+QJsonObject RunAnnouncements() {
   demo::testing::KeepingView view(true);
   demo::testing::FlagTimer timer;
   demo::Demonstration core(view, timer);
   core.Prepare();
   QJsonArray said;
+  QJsonArray seen;
   core.bbStartClick();
   said.append(QString::fromStdString(view.said));
+  seen.append(Seen(view.scene));
   for (int k = 0; k < 91; ++k) {
     core.bbNextClick();
     said.append(QString::fromStdString(view.said));
+    seen.append(Seen(view.scene));
   }
-  return said;
+  // Pause in a run by hand, to automatic stepping and back.
+  QJsonArray pause;
+  core.bbStartClick();
+  for (int k = 0; k < 2; ++k) {
+    core.bbPauseAutoClick();
+    pause.append(QString::fromStdString(view.said));
+  }
+  return {{"said", said}, {"seen", seen}, {"pause", pause}};
 }
 
 QWidget* PageOf(QTabWidget* pages, QWidget* widget) {
@@ -125,6 +150,7 @@ int main(int argc, char** argv) {
     rects.insert(w->objectName(), QJsonArray{at.x(), at.y(), w->width(), w->height()});
   }
 
+  const QJsonObject run = RunAnnouncements();
   const QJsonObject facts{
       {"title", form.windowTitle()},
       {"colours", colours},
@@ -135,9 +161,14 @@ int main(int argc, char** argv) {
       {"cellVariables", variables},
       {"markWords", QJsonObject{{"N", a11y::kNotUsed}, {"R", a11y::kRead}, {"W", a11y::kWritten}}},
       {"screenName", a11y::kScreen},
-      {"runAnnouncements", RunAnnouncements()},
+      {"runAnnouncements", run["said"]},
+      {"runSteps", run["seen"]},
+      {"pauseWords", run["pause"]},
       {"endMessage", QString::fromUtf8(demo::kEndMessage)},
       {"rectsOnPage", rects},
+      // How far apart the screen draws its rows, in pixels.
+      {"screenRowPitch",
+       QFontMetrics(form.findChild<QPlainTextEdit*>(QStringLiteral("mOut"))->font()).lineSpacing()},
   };
   const QByteArray json = QJsonDocument(facts).toJson(QJsonDocument::Indented);
   std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
