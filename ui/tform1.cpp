@@ -37,35 +37,30 @@ namespace {
 constexpr QRect kPageRect{4, 24, 1048, 578};
 constexpr int kPaneBorder = 4;
 
-constexpr int kWindowFontPixels = 11;
+// The Designer files store point sizes; the window's fonts are character heights in pixels
+// at 96 dots per inch (8 pt is 11 px), whatever the screen's own resolution.
+QFont PixelFont(const QFont& stored) {
+  const int pixels = qRound(stored.pointSizeF() * 96.0 / 72.0);
+  return stored.family() == QLatin1String("Courier New") ? look::CourierNew(pixels, stored.bold())
+                                                         : look::Tahoma(pixels, stored.bold());
+}
 
-// The Designer file can only store point sizes; these are the character heights in pixels
-// that every font of the window must have.
-enum class Face { Tahoma, CourierNew };
-struct FontOf {
-  const char* widget;
-  int pixels;
-  bool bold;
-  Face face = Face::Tahoma;
-};
-constexpr std::array kFonts = {
-    FontOf{"Label3", 19, false}, FontOf{"Label8", 19, false},
-    FontOf{"Label2", 24, true},  FontOf{"Label1", 24, true},
-    FontOf{"Label5", 19, true},  FontOf{"Label18", 19, true},
-    FontOf{"Label10", 19, true}, FontOf{"Label11", 19, true},
-    FontOf{"Label12", 19, true}, FontOf{"Label13", 19, true},
-    FontOf{"Label14", 19, true}, FontOf{"Label15", 19, true},
-    FontOf{"Label16", 19, true}, FontOf{"Label17", 19, true},
-    FontOf{"Label6", 19, true},  FontOf{"z_i", 40, true},
-    FontOf{"za0", 40, true},     FontOf{"za1", 40, true},
-    FontOf{"za2", 40, true},     FontOf{"za3", 40, true},
-    FontOf{"za4", 40, true},     FontOf{"za5", 40, true},
-    FontOf{"za6", 40, true},     FontOf{"za7", 40, true},
-    FontOf{"za8", 40, true},     FontOf{"za9", 40, true},
-    FontOf{"za10", 40, true},    FontOf{"mOut", 27, true, Face::CourierNew},
-};
-// The text box of the second page.
-constexpr int kProgramTextPixels = 24;
+// Every font the definition sets on `root` and below it, in pixels.
+void ApplyPixelFonts(QWidget* root) {
+  QList<QWidget*> set;
+  for (QWidget* widget : root->findChildren<QWidget*>()) {
+    // A font already given in pixels (the listing's rows) has no point size to convert.
+    if (widget->testAttribute(Qt::WA_SetFont) && widget->font().pointSizeF() > 0) {
+      set.append(widget);
+    }
+  }
+  if (root->testAttribute(Qt::WA_SetFont)) {
+    root->setFont(PixelFont(root->font()));
+  }
+  for (QWidget* widget : set) {
+    widget->setFont(PixelFont(widget->font()));
+  }
+}
 
 // Labels whose size is the extent of their text.
 constexpr std::array kAutoSized = {"Label2",  "Label1",  "Label5",  "Label18", "Label10",
@@ -164,18 +159,13 @@ void TForm1::FormCreate() {
 void TForm1::BuildProgramPage() {
   programPage_ = std::make_unique<Ui::ProgramPage>();
   programPage_->setupUi(ui->TabSheet2);
-  programPage_->Memo1->setFont(look::Tahoma(kProgramTextPixels, false));
+  ApplyPixelFonts(ui->TabSheet2);
+  programPage_->Memo1->setPlainText(SampleProgramText());
   programPage_->Memo1->show();
 }
 
 void TForm1::ApplyFonts() {
-  setFont(look::Tahoma(kWindowFontPixels, false));
-  for (const FontOf& f : kFonts) {
-    auto* widget = findChild<QWidget*>(QLatin1String(f.widget));
-    Q_ASSERT(widget != nullptr);
-    widget->setFont(f.face == Face::CourierNew ? look::CourierNew(f.pixels, f.bold)
-                                               : look::Tahoma(f.pixels, f.bold));
-  }
+  ApplyPixelFonts(this);
 }
 
 void TForm1::ApplyLook() {

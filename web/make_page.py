@@ -165,7 +165,6 @@ IGNORED = {
     "tabChangesFocus",    # Tab leaves a text area anyway
     "textInteractionFlags",  # read-only text areas select and copy
     "iconSize",           # checked below: 24 px
-    "plainText",          # the program text comes from the core, as the listing's does
 }
 
 
