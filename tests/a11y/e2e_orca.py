@@ -143,6 +143,10 @@ BROWSER_WORDS = re.compile(r"^(Chromium frame\.|Loading\.  Please wait\.|Finishe
                            r"Focus mode|Browse mode)$")
 
 
+# Orca's summary of a page on load: the page's content is in one main landmark.
+PAGE_SUMMARY = re.compile(r"^Page has 1 landmark\.$")
+
+
 def run(command, title, window, browser=False, screen="1280x1024", settings=None):
     """Runs the learner's keys against the program; command is its command line, or a
     function of the session that gives it (for a browser profile inside the session)."""
@@ -160,8 +164,8 @@ def run(command, title, window, browser=False, screen="1280x1024", settings=None
             return checks
 
         def startup(spoken):
-            return [s for s in spoken
-                    if title not in s and not (browser and BROWSER_WORDS.match(s))]
+            return [s for s in spoken if title not in s and not (
+                browser and (BROWSER_WORDS.match(s) or PAGE_SUMMARY.match(s)))]
 
         spoken = session.await_speech(
             mark, lambda s: any(b == "Start" for b, _ in focus_moves(startup(s))), seconds=20)

@@ -17,8 +17,6 @@ AXE_EXCEPTIONS = {
     "color-contrast": "the line numbers' light grey (1.21 : 1) and the silver captions are "
                       "the window's specified look; they darken where more contrast is "
                       "asked for",
-    "region": "the page is one window with no parts to move between; a main landmark would "
-              "have Orca say \"Page has 1 landmark.\" before Start on every load",
 }
 AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
 

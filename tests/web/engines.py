@@ -159,11 +159,13 @@ class Firefox(_Engine):
         self.driver.call("click", x=x, y=y, times=times)
 
     def press(self, name, times=1, shift=False):
-        if name in ("Space", "Enter"):
-            # Firefox under automation (WebDriver BiDi, headless or on a virtual display)
-            # delivers these keys to the focused button, trusted, with their key codes, and
-            # types them into a text box, yet never lets them press a button.
-            raise unittest.SkipTest("Firefox under automation does not press a button by %s" % name)
+        if name in ("Space", "Enter") and not self.driver.call(
+                "evaluate", script="return document.hasFocus();", args=[]):
+            # Tab past the page's last control takes the focus out to the browser's own bar,
+            # and further Tabs bring it back only onto the control it left, never round to
+            # the first; activeElement still names that control, yet a key presses nothing.
+            raise unittest.SkipTest("Tab took the focus out of the page in Firefox; %s would "
+                                    "press nothing" % name)
         self.driver.call("press", key=name, times=times, shift=shift)
 
     def version(self):

@@ -19,9 +19,6 @@ async function main() {
     userDataDir: process.env.PROFILE,
     protocolTimeout: 120000,
     extraPrefsFirefox: {
-      // Headless, no window is ever the active one: the focus manager's test mode lets the
-      // page's window count as focused, so Space and Enter press the focused button.
-      "focusmanager.testmode": true,
       "intl.accept_languages": "ru",
       "app.update.enabled": false,
       "browser.shell.checkDefaultBrowser": false,
@@ -30,11 +27,31 @@ async function main() {
       "network.connectivity-service.enabled": false,
     },
   });
-  const page = (await browser.pages())[0] || (await browser.newPage());
+  // The tab Firefox starts with is never made the focused one (document.hasFocus() stays
+  // false, no focus event fires), and there Space and Enter reach a button without pressing
+  // it; a tab opened over BiDi is focused, headless or not.
+  let page = await browser.newPage();
+  let size = null;
   const ops = {
     version: () => browser.version(),
-    viewport: (r) => page.setViewport({ width: r.width, height: r.height, deviceScaleFactor: r.scale || 1 }),
-    goto: (r) => page.goto(r.url, { waitUntil: "load" }).then(() => null),
+    viewport: (r) => {
+      size = { width: r.width, height: r.height, deviceScaleFactor: r.scale || 1 };
+      return page.setViewport(size);
+    },
+    goto: async (r) => {
+      // A Tab in the test before may have left the focus in the browser's own bar, and
+      // nothing the page or BiDi does hands it back; a fresh tab has it.
+      if (!(await page.evaluate(() => document.hasFocus()))) {
+        const old = page;
+        page = await browser.newPage();
+        await old.close();
+        if (size) {
+          await page.setViewport(size);
+        }
+      }
+      await page.goto(r.url, { waitUntil: "load" });
+      return null;
+    },
     evaluate: (r) => page.evaluate((body, args) => new Function(body).apply(null, args), r.script, r.args),
     evaluateAsync: (r) => page.evaluate((body, args) => new Promise((done) => {
       new Function(body).apply(null, args.concat([done]));
