@@ -74,7 +74,7 @@ var ArrayLoopsPage = (function () {
     return { width: button.offsetWidth / buttonRow, gap: (button.offsetLeft - before) / buttonRow };
   });
 
-  var column = false;
+  var layout = "window";  // or "column", or "side"
   var styled = [];
   function set(element, property, value) {
     if (styled.indexOf(element) < 0) {
@@ -90,13 +90,27 @@ var ArrayLoopsPage = (function () {
     });
   }
 
-  // The components in one column, each part scaled to the width; the listing also to what
-  // the height leaves it, where that keeps every part on the screen at once.
-  function arrange() {
-    var width = root.clientWidth;
-    var height = root.clientHeight;
-    var memoryZoom = Math.min(1, width / natural.memory[0]);
-    set(memory, "zoom", memoryZoom);
+  function setLayout(wanted) {
+    if (wanted === layout) {
+      return;
+    }
+    layout = wanted;
+    styled.forEach(function (element) {
+      element.removeAttribute("style");
+    });
+    styled = [];
+    form.style.transform = "";
+    if (layout === "window") {
+      root.removeAttribute("data-layout");
+    } else {
+      root.setAttribute("data-layout", layout);
+    }
+  }
+
+  // What the rearranged layouts share: the bar's buttons in the window's proportions, no
+  // text outside the listing below its least size at the memory's scale, and the pages
+  // above the bar.
+  function arrangeCommon(width, height, memoryZoom) {
     buttons.forEach(function (button, k) {
       set(button, "flexGrow", (buttonShares[k].width * 100).toFixed(2));
       set(button, "marginLeft", (buttonShares[k].gap * (width - 4)).toFixed(2) + "px");
@@ -107,39 +121,65 @@ var ArrayLoopsPage = (function () {
         set(t.element, "fontSize", t.size * zoom < t.least ? t.least / zoom + "px" : "");
       }
     });
-    var widest = Math.min(1, width / natural.listing[0]);
-    var least = MIN_READING / rowText;
-    var others = tabStrip.offsetHeight + task.offsetHeight + natural.memory[1] * memoryZoom
-        + bar.offsetHeight + 4;  // the page's frame, and a pixel for rounding
-    var fitting = (height - others) / natural.listing[1];
-    set(listing, "zoom", fitting >= least ? Math.min(fitting, widest) : widest);
     set(firstPage, "paddingBottom", bar.offsetHeight + "px");
     set(programText, "height", Math.max(MIN_READING * 4, height - tabStrip.offsetHeight - 2) + "px");
     pictureScale(1);
   }
 
+  // The height the tabs, the task, the bar and the page's frame take (and a pixel for
+  // rounding), as the rearranged page draws them.
+  function chrome() {
+    return tabStrip.offsetHeight + task.offsetHeight + bar.offsetHeight + 4;
+  }
+
+  // The components in one column, each part scaled to the width; the listing also to what
+  // the height leaves it, where that keeps every part on the screen at once. Says whether
+  // it does.
+  function arrangeColumn() {
+    var width = root.clientWidth;
+    var height = root.clientHeight;
+    var memoryZoom = Math.min(1, width / natural.memory[0]);
+    set(memory, "zoom", memoryZoom);
+    arrangeCommon(width, height, memoryZoom);
+    var widest = Math.min(1, width / natural.listing[0]);
+    var least = MIN_READING / rowText;
+    var fitting = (height - chrome() - natural.memory[1] * memoryZoom) / natural.listing[1];
+    set(listing, "zoom", fitting >= least ? Math.min(fitting, widest) : widest);
+    return fitting >= least;
+  }
+
+  // The listing beside the memory, as in the window, both at the one scale that fits them
+  // between the task and the bar.
+  function sideZoom() {
+    var width = root.clientWidth - 4;
+    return Math.min(1, width / (natural.listing[0] + natural.memory[0]),
+                    (root.clientHeight - chrome()) / natural.listing[1]);
+  }
+  function arrangeSide() {
+    var zoom = sideZoom();
+    set(listing, "zoom", zoom);
+    set(memory, "zoom", zoom);
+    arrangeCommon(root.clientWidth, root.clientHeight, zoom);
+  }
+
   // The whole window, uniformly scaled to the viewport and centred in it, or the column where
   // that would make the window's smallest text smaller than MIN_TEXT and than its own size.
+  // On a screen wider than tall where the column would scroll, the listing and the memory
+  // side by side, if that keeps the listing's rows at MIN_TEXT at least.
   function fit() {
     var scale = Math.min(window.innerWidth / WIDTH, window.innerHeight / HEIGHT);
-    var wanted = scale < Math.min(1, MIN_TEXT / smallestText);
-    if (wanted !== column) {
-      column = wanted;
-      if (column) {
-        root.setAttribute("data-layout", "column");
-        form.style.transform = "";
-      } else {
-        root.removeAttribute("data-layout");
-        styled.forEach(function (element) {
-          element.removeAttribute("style");
-        });
-        styled = [];
+    if (scale < Math.min(1, MIN_TEXT / smallestText)) {
+      // Again when the first page comes to the front: hidden, it measures nothing.
+      setLayout("column");
+      var fits = arrangeColumn();
+      if (!fits && !firstPage.hidden && root.clientWidth > root.clientHeight
+          && rowText * sideZoom() >= MIN_TEXT) {
+        setLayout("side");
+        arrangeSide();
       }
-    }
-    if (column) {
-      arrange();  // again when the first page comes to the front: hidden, it measures nothing
       return;
     }
+    setLayout("window");
     var left = (window.innerWidth - WIDTH * scale) / 2;
     var top = (window.innerHeight - HEIGHT * scale) / 2;
     form.style.transform = "translate(" + left + "px, " + top + "px) scale(" + scale + ")";

@@ -3,7 +3,8 @@
 viewport tag honoured, a layout viewport that widens to whatever overflows it, touch): on
 every screen of the table the page fits the visible viewport with no sideways scroll; on a
 phone held upright it takes its one-column layout, with text a learner can read, buttons a
-finger can hit, and the same run as the window's; a tap presses at once and once."""
+finger can hit, and the same run as the window's; a tap presses at once and once. On its
+side the phone shows the listing beside the memory, the current line and every cell at once."""
 
 import os
 import time
@@ -16,7 +17,7 @@ import browser
 SCREENS = [
     ("phone_upright", (390, 844), 3, "column", True),
     ("small_phone_upright", (360, 640), 3, "column", False),
-    ("phone_on_its_side", (844, 390), 3, "column", False),
+    ("phone_on_its_side", (844, 390), 3, "side", True),
     ("tablet_upright", (820, 1180), 2, "column", True),
     ("tablet_on_its_side", (1180, 820), 2, "window", True),
 ]
@@ -119,11 +120,11 @@ class MobileScreens(browser.PageTest):
         self.show((390, 844), 3)
         upright = self.browser.driver.execute_script(
             "return [...document.querySelectorAll('#Form1 [style]')].map(e => [e.id, e.getAttribute('style')]);")
-        for size, at_once in (((844, 390), False), ((390, 844), True)):
+        for size, layout in (((844, 390), "side"), ((390, 844), "column")):
             self.browser.set_viewport(*size, device_scale=3, mobile=True)
             self.browser.next_frame()
             with self.subTest(size=size):
-                self.assertFits(size, "column", at_once)
+                self.assertFits(size, layout, True)
                 self.browser.driver.execute_script("window.scrollTo(0, 0);")
         self.assertEqual(self.browser.driver.execute_script(
             "return [...document.querySelectorAll('#Form1 [style]')].map(e => [e.id, e.getAttribute('style')]);"),
@@ -139,6 +140,25 @@ def _screen_test(size, scale, layout, at_once):
 
 for _name, _size, _scale, _layout, _at_once in SCREENS:
     setattr(MobileScreens, "test_" + _name, _screen_test(_size, _scale, _layout, _at_once))
+
+
+def assert_buttons(test):
+    """Each button at least 44 x 44 CSS px, its picture and caption inside it."""
+    got = test.browser.driver.execute_script("""
+        return arguments[0].map(id => {
+          const b = document.getElementById(id).getBoundingClientRect();
+          const inside = e => { const r = e.getBoundingClientRect();
+            return r.width > 0 && r.left >= b.left && r.right <= b.right
+                   && r.top >= b.top && r.bottom <= b.bottom; };
+          const button = document.getElementById(id);
+          return [id, b.width, b.height, inside(button.querySelector('img')),
+                  inside(button.querySelector('span'))];
+        });""", browser.BUTTONS)
+    for name, width, height, picture, caption in got:
+        with test.subTest(button=name):
+            test.assertGreaterEqual(min(width, height), 44, "%.1f x %.1f" % (width, height))
+            test.assertTrue(picture, "the picture is not inside the button")
+            test.assertTrue(caption, "the caption is not inside the button")
 
 
 class PhoneLayout(browser.PageTest):
@@ -162,21 +182,7 @@ class PhoneLayout(browser.PageTest):
                                         "%s drawn at %.2f px" % (name, size))
 
     def test_buttons(self):
-        got = self.browser.driver.execute_script("""
-            return arguments[0].map(id => {
-              const b = document.getElementById(id).getBoundingClientRect();
-              const inside = e => { const r = e.getBoundingClientRect();
-                return r.width > 0 && r.left >= b.left && r.right <= b.right
-                       && r.top >= b.top && r.bottom <= b.bottom; };
-              const button = document.getElementById(id);
-              return [id, b.width, b.height, inside(button.querySelector('img')),
-                      inside(button.querySelector('span'))];
-            });""", browser.BUTTONS)
-        for name, width, height, picture, caption in got:
-            with self.subTest(button=name):
-                self.assertGreaterEqual(min(width, height), 44, "%.1f x %.1f" % (width, height))
-                self.assertTrue(picture, "the picture is not inside the button")
-                self.assertTrue(caption, "the caption is not inside the button")
+        assert_buttons(self)
 
     def test_tap_presses_at_once(self):
         d = self.browser.driver
@@ -250,6 +256,62 @@ class PhoneLayout(browser.PageTest):
         self.assertShows(stopped)
 
 
+# Where the current line, the cells and the bar stand, and whether the page scrolls.
+_IN_VIEW = """
+const root = document.documentElement;
+const rect = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+const current = document.querySelector('#CodePanel > div[data-current]');
+return {current: current && rect(current),
+        parts: arguments[0].map(id => [id, rect(document.getElementById(id))]),
+        listing: rect(document.getElementById('Panel8')),
+        bar: rect(document.getElementById('Panel6')),
+        scrolls: [root.scrollWidth > root.clientWidth, root.scrollHeight > root.clientHeight]};
+"""
+
+
+class PhoneOnItsSide(browser.PageTest):
+    """A phone on its side, 844 x 390: the listing beside the memory, as in the window, between
+    the task and the bar, at the one scale the height allows."""
+
+    mobile = True
+    viewport = (844, 390)
+    device_scale = 3
+
+    def test_text_sizes(self):
+        """The cells' captions keep the column's 16 px; the listing's rows are what the height
+        leaves them, never below the 12 px of every other text, and the listing takes all of
+        that height."""
+        texts = self.browser.driver.execute_script(_TEXTS)
+        self.assertGreater(len(texts), 40)
+        for name, reading, size in texts:
+            with self.subTest(text=name):
+                in_listing = name.startswith(("CodePanel", "NPanel"))
+                self.assertGreaterEqual(size, 12 - 0.01 if in_listing or not reading else 16 - 0.01,
+                                        "%s drawn at %.2f px" % (name, size))
+        view = self.browser.driver.execute_script(_IN_VIEW, [])
+        self.assertAlmostEqual(view["listing"][3], view["bar"][1], delta=6,
+                               msg="the listing leaves height unused")
+
+    def test_buttons(self):
+        assert_buttons(self)
+
+    def test_a_run_in_view(self):
+        """In the middle of a run the current line, all twelve cells and the bar are on the
+        screen together, and the page scrolls neither way."""
+        row = browser.checkpoint("first step 80 at i=10")
+        self.browser.run(0, row["nextClicks"])
+        self.assertShows(row)
+        view = self.browser.driver.execute_script(_IN_VIEW, browser.CELLS + browser.BUTTONS)
+        self.assertEqual(view["scrolls"], [False, False], "the page scrolls")
+        self.assertIsNotNone(view["current"], "no current line")
+        for name, (left, top, right, bottom) in [("current line", view["current"])] + view["parts"]:
+            with self.subTest(part=name):
+                self.assertTrue(left >= -0.5 and right <= 844.5 and top >= -0.5
+                                and bottom <= 390.5, "%s at %s" % (name, [left, top, right, bottom]))
+                if name not in browser.BUTTONS:
+                    self.assertLessEqual(bottom, view["bar"][1] + 0.5, "%s under the bar" % name)
+
+
 class Screenshots(browser.PageTest):
     """The phone layout idle and in the middle of a run, and a phone on its side, kept in the
     build folder beside the window's."""
@@ -266,6 +328,11 @@ class Screenshots(browser.PageTest):
 
     def test_phone(self):
         self.shot("phone-idle.png")
+        self.browser.set_viewport(844, 390, device_scale=3, mobile=True)
+        time.sleep(0.1)
+        self.shot("phone-on-its-side-idle.png")
+        self.browser.set_viewport(390, 844, device_scale=3, mobile=True)
+        time.sleep(0.1)
         self.browser.run(0, 48)  # the first step of the shift, i = 10
         self.assertShows(browser.checkpoint("first step 80 at i=10"))
         self.shot("phone-run.png")
