@@ -52,7 +52,7 @@ var ArrayLoopsPage = (function () {
   });
 
   // Every text as the window draws it: its element, its size there and its smallest size in
-  // the column.
+  // the column and on its side.
   var texts = Array.prototype.map.call(
       form.querySelectorAll(".label, .cell, .tab, .button span, .text, #CodePanel > div, #NPanel > div"),
       function (element) {
