@@ -541,7 +541,7 @@ def make_page(args):
     window = read_window()
     markup, rules = Page(window, args.version, idle).build()
     core = Path(args.core).read_text(encoding="utf-8")
-    facts = {name: idle[name] for name in ("window", "buttonNames")}
+    facts = {name: idle[name] for name in ("buttonNames",)}
     script = "var ArrayLoopsFacts = %s;\n%s" % (
         json.dumps(facts), (WEB / "page.js").read_text(encoding="utf-8"))
     # page.js instantiates the core from the copy inside the page, by these two names.

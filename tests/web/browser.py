@@ -130,26 +130,7 @@ class Browser:
                    XDG_CACHE_HOME=os.path.join(home, ".cache"), TMPDIR=self.folder)
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-        port = _free_port()
-        self.log_path = os.path.join(self.folder, "chromedriver.log")
-        with open(self.log_path, "wb") as log:
-            self.server = subprocess.Popen(
-                [CHROMEDRIVER, "--port=%d" % port, "--allowed-ips=127.0.0.1"],
-                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, env=env,
-                start_new_session=True)
-        url = "http://127.0.0.1:%d" % port
-        direct = urllib.request.build_opener(urllib.request.ProxyHandler({}))  # no proxy
-        deadline = time.monotonic() + 30
-        while True:
-            try:
-                with direct.open(url + "/status", timeout=2) as reply:
-                    if json.load(reply).get("value", {}).get("ready"):
-                        break
-            except OSError:
-                pass
-            if self.server.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError("chromedriver did not start; its log: " + self._log_tail())
-            time.sleep(0.05)
+        url = self._start_driver("chromedriver", [CHROMEDRIVER, "--allowed-ips=127.0.0.1"], env)
 
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
@@ -166,6 +147,29 @@ class Browser:
         self.driver = webdriver.Remote(command_executor=connection, options=options)
         self.driver.set_script_timeout(120)
         self.set_viewport(width, height)
+
+    def _start_driver(self, name, command, env):
+        """Starts a WebDriver server on a free local port, logging to the browser's folder,
+        and waits until it says it is ready; returns its address."""
+        port = _free_port()
+        self.log_path = os.path.join(self.folder, name + ".log")
+        with open(self.log_path, "wb") as log:
+            self.server = subprocess.Popen(
+                command + ["--port=%d" % port], stdin=subprocess.DEVNULL, stdout=log,
+                stderr=subprocess.STDOUT, env=env, start_new_session=True)
+        url = "http://127.0.0.1:%d" % port
+        direct = urllib.request.build_opener(urllib.request.ProxyHandler({}))  # no proxy
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                with direct.open(url + "/status", timeout=2) as reply:
+                    if json.load(reply).get("value", {}).get("ready"):
+                        return url
+            except OSError:
+                pass
+            if self.server.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("%s did not start; its log: %s" % (name, self._log_tail()))
+            time.sleep(0.05)
 
     def _log_tail(self):
         try:

@@ -13,7 +13,6 @@ import subprocess
 import tempfile
 import time
 import unittest
-import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.common.action_chains import ActionChains
@@ -197,26 +196,7 @@ class WebKit(_Engine):
             raise RuntimeError("Xvfb did not start")
         env["DISPLAY"] = ":" + number
         env["WEBKIT_DISABLE_COMPOSITING_MODE"] = "1"
-        port = browser._free_port()
-        self.log_path = os.path.join(self.folder, "webkitwebdriver.log")
-        with open(self.log_path, "wb") as log:
-            self.server = subprocess.Popen(
-                [WEBKIT_DRIVER, "--port=%d" % port, "--host=127.0.0.1"],
-                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, env=env,
-                start_new_session=True)
-        url = "http://127.0.0.1:%d" % port
-        direct = urllib.request.build_opener(urllib.request.ProxyHandler({}))
-        deadline = time.monotonic() + 30
-        while True:
-            try:
-                with direct.open(url + "/status", timeout=2) as reply:
-                    if json.load(reply).get("value", {}).get("ready"):
-                        break
-            except OSError:
-                pass
-            if self.server.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError("WebKitWebDriver did not start; its log: " + self._log_tail())
-            time.sleep(0.05)
+        url = self._start_driver("WebKitWebDriver", [WEBKIT_DRIVER, "--host=127.0.0.1"], env)
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
