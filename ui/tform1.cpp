@@ -17,7 +17,6 @@
 #include <utility>
 
 #include "accessibility.h"
-#include "cell_panel.h"
 #include "code_listing.h"
 #include "focus.h"
 #include "look.h"
@@ -68,7 +67,7 @@ constexpr std::array kAutoSized = {"Label2",  "Label1",  "Label5",  "Label18", "
                                    "Label16", "Label17", "Label6"};
 // Labels stretched across their parent: only the height follows the font.
 constexpr std::array kAutoHeight = {"Label3", "Label8"};
-// Labels whose size is defined; their text still stands on the original's baseline.
+// Labels whose size is defined; their text still stands on the Windows baseline.
 constexpr std::array kFixedSize = {"Label4"};
 
 // The credit stands this far from the right and bottom edges of the button bar.
@@ -127,7 +126,7 @@ TForm1::TForm1(QWidget* parent)
   // The first frame shows only the first page; the second is built when it is first shown.
   new OnFirstShow(ui->TabSheet2, [this] { BuildProgramPage(); });
 
-  listing_ = std::make_unique<CodeListing>(SampleProgramText(), ui->CodePanel, ui->NPanel);
+  listing_ = std::make_unique<CodeListing>(SampleProgramLines(), ui->CodePanel, ui->NPanel);
   cells_ = std::make_unique<MemoryCells>(this, ui->z_i);
   screen_ = std::make_unique<OutputScreen>(ui->mOut);
   announcer_ = std::make_unique<a11y::Announcer>(this);
@@ -175,9 +174,6 @@ void TForm1::ApplyLook() {
     if (label->property("inert").toBool()) {
       label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-  }
-  for (CellPanel* cell : findChildren<CellPanel*>()) {
-    cell->setColor(look::clInfoBk());
   }
   for (std::size_t k = 0; k < buttons_.size(); ++k) {
     buttons_[k] = findChild<QPushButton*>(QLatin1String(demo::kButtonNames[k]));

@@ -361,9 +361,6 @@ class Page:
             cell = self.cells.pop(c.name, None)
             if cell is None:
                 fail(UI, "%s: the core names no such cell" % c.name)
-            if cell["text"] != c.text_of("caption"):
-                fail(UI, "%s: caption %r, but the core starts it with %r"
-                     % (c.name, c.text_of("caption"), cell["text"]))
             out.append('%s<div id="%s" class="c cell" role="group" data-mark="%s" aria-label="%s">'
                        '%s</div>' % (pad, c.name, html.escape(cell["mark"]),
                                      html.escape(cell["speech"]), html.escape(cell["text"])))

@@ -310,7 +310,7 @@ class ScaledWindowTest : public QObject {
       QList<QPair<int, int>> yellow;
       int first = 0;
       for (const Run& run : Runs(image, {x, 0}, 0, 1, image.height())) {
-        if (run.color == look::clYellow.rgb()) {
+        if (run.color == look::Color(demo::Colour::Yellow).rgb()) {
           yellow.append({first, run.length});
         }
         first += run.length;

@@ -246,8 +246,8 @@ Listing ReadCodePanel(const TForm1& form) {
       const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
       for (int x = area.left(); x <= area.right(); ++x) {
         const QRgb c = line[x] | 0xFF000000u;
-        yellow += c == look::clYellow.rgb() ? 1 : 0;
-        white += c == look::clWhite.rgb() ? 1 : 0;
+        yellow += c == look::Color(demo::Colour::Yellow).rgb() ? 1 : 0;
+        white += c == look::Color(demo::Colour::White).rgb() ? 1 : 0;
         const bool dark = qRed(c) < 60 && qGreen(c) < 60;
         blue += dark && qBlue(c) > 200 ? 1 : 0;
         black += dark && qBlue(c) < 60 ? 1 : 0;

@@ -116,9 +116,9 @@ inline Listing ReadListing(QWidget& form) {
   for (int k = 0; k < rows.size(); ++k) {
     const QRect area = RectIn(form, rows[k]) & image.rect();
     const QColor back = Background(image, area);
-    if (back == look::clYellow) {
+    if (back == look::Color(demo::Colour::Yellow)) {
       listing.yellowRows.append(k + 1);
-    } else if (back != look::clWhite) {
+    } else if (back != look::Color(demo::Colour::White)) {
       listing.otherBackground.append(k + 1);
     }
     switch (InkOf(image, area)) {
@@ -141,10 +141,10 @@ inline QChar MarkOf(const CellPanel* cell) {
   if (c == look::clInfoBk()) {
     return u'N';
   }
-  if (c == look::ReadColor) {
+  if (c == look::Color(demo::Colour::Read)) {
     return u'R';
   }
-  return c == look::clYellow ? u'W' : u'?';
+  return c == look::Color(demo::Colour::Yellow) ? u'W' : u'?';
 }
 
 inline CellPanel* ArrayCell(const QWidget& form, int k) {
