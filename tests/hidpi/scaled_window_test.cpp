@@ -136,9 +136,8 @@ class ScaledWindowTest : public QObject {
  private slots:
   void initTestCase() {
     window_reader::PrepareApplication();
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_ = window_reader::ShownWindow();
+    QVERIFY(form_ != nullptr);
     scale_ = form_->devicePixelRatioF();
     qInfo("drawing at %g device pixels per pixel", scale_);
   }

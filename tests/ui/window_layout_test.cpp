@@ -122,9 +122,8 @@ class WindowLayoutTest : public QObject {
  private slots:
   void initTestCase() {
     window_reader::PrepareApplication();
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_ = window_reader::ShownWindow();
+    QVERIFY(form_ != nullptr);
   }
   void cleanupTestCase() { form_.reset(); }
 
