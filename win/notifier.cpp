@@ -1,7 +1,5 @@
 #include "notifier.h"
 
-#include <oleauto.h>
-
 namespace {
 // The values of NotificationKind_ActionCompleted and NotificationProcessing_MostRecent.
 constexpr int kActionCompleted = 2;

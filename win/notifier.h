@@ -5,8 +5,6 @@
 // it is looked up when the program starts, so the program still runs where it is missing,
 // only silently.
 
-#include <oleauto.h>
-#include <unknwn.h>
 #include <windows.h>
 
 #include <string>
