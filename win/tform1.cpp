@@ -178,6 +178,10 @@ TForm1::~TForm1() {
 }
 
 bool TForm1::Create() {
+  // The tab control and the themed buttons of the common controls, version 6 (manifest).
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                      ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   WNDCLASSEXW formClass{};
   formClass.cbSize = sizeof formClass;
   formClass.lpfnWndProc = FormProc;
