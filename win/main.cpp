@@ -8,5 +8,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   }
   ShowWindow(Form1.Handle(), show);
   UpdateWindow(Form1.Handle());
-  return RunMessageLoop(Form1.Timer1(), Form1.Handle());
+  return RunMessageLoop(Form1.Timer1(), Form1.Handle()).value_or(0);
 }

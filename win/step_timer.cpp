@@ -48,13 +48,25 @@ void WaitableStepTimer::Expired() {
   }
 }
 
-int RunMessageLoop(WaitableStepTimer& timer, HWND dialogLike) {
+std::optional<int> RunMessageLoop(WaitableStepTimer& timer, HWND dialogLike, DWORD milliseconds) {
   HANDLE handles[] = {timer.Handle()};
   const DWORD count = timer.Handle() != nullptr ? 1 : 0;
+  const ULONGLONG end = GetTickCount64() + milliseconds;
   for (;;) {
+    DWORD wait = INFINITE;
+    if (milliseconds != INFINITE) {
+      const ULONGLONG now = GetTickCount64();
+      if (now >= end) {
+        return std::nullopt;
+      }
+      wait = static_cast<DWORD>(end - now);
+    }
     // MWMO_INPUTAVAILABLE: messages already in the queue wake the wait too, not only new ones.
     const DWORD woke =
-        MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MsgWaitForMultipleObjectsEx(count, handles, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_TIMEOUT) {
+      continue;
+    }
     if (count == 1 && woke == WAIT_OBJECT_0) {
       timer.Expired();
       continue;

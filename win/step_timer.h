@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 
 #include "interfaces.h"
 
@@ -40,6 +41,8 @@ class WaitableStepTimer : public demo::StepTimer {
   bool highResolution_ = false;
 };
 
-// Runs the message loop until WM_QUIT, delivering the timer's ticks between messages.
-// Returns the exit code that WM_QUIT carries.
-int RunMessageLoop(WaitableStepTimer& timer, HWND dialogLike);
+// Runs the message loop until WM_QUIT, delivering the timer's ticks between messages, and
+// returns the exit code that WM_QUIT carries. `dialogLike` is the window whose controls Tab
+// moves between. The tests give a time in milliseconds after which it returns nothing.
+std::optional<int> RunMessageLoop(WaitableStepTimer& timer, HWND dialogLike,
+                                  DWORD milliseconds = INFINITE);

@@ -611,6 +611,9 @@ void TForm1::Show(const demo::Scene& before, const demo::Scene& after) {
     lastNews_ = Wide(narrator_.Tell(before, after));
     notifier_.Say(hwnd_, lastNews_);
   }
+  if (shown_) {
+    shown_();
+  }
 }
 
 void TForm1::ShowScreen(const demo::Scene& before, const demo::Scene& after) {

@@ -13,9 +13,11 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demonstration.h"
@@ -50,6 +52,8 @@ class TForm1 : public demo::SceneView {
   int Dpi() const { return dpi_; }
   // The words the last press or tick gave the screen reader.
   const std::wstring& LastNews() const { return lastNews_; }
+  // Called when the window has shown a press or tick: the tests and the pacing bench.
+  void OnShown(std::function<void()> shown) { shown_ = std::move(shown); }
 
   void bbStartClick() { core_->bbStartClick(); }
   void bbNextClick() { core_->bbNextClick(); }
@@ -114,6 +118,7 @@ class TForm1 : public demo::SceneView {
   demo::Narrator narrator_;
   Notifier notifier_;
   std::wstring lastNews_;
+  std::function<void()> shown_;
   bool created_ = false;  // the window as it first shows is no news
 };
 
