@@ -148,6 +148,21 @@ gdi::Bitmap PictureBitmap(const std::uint32_t* pixels, int side, bool greyed) {
   return bitmap;
 }
 
+// A text box whose Tab key moves the focus on, as it does everywhere else in the window:
+// a multi-line edit control would keep Tab for itself.
+LRESULT CALLBACK TabChangesFocus(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR) {
+  if (message == WM_GETDLGCODE) {
+    LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
+    const auto* key = reinterpret_cast<const MSG*>(lParam);
+    if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB) {
+      code &= ~DLGC_WANTALLKEYS;
+    }
+    return code & ~DLGC_WANTTAB;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 // The rect of a component at 96 dpi.
 RECT DefinedRect(const form::Component& c) {
   return RECT{c.rect.x, c.rect.y, c.rect.x + c.rect.width, c.rect.y + c.rect.height};
@@ -233,9 +248,10 @@ void TForm1::CreateComponents() {
     HWND made = nullptr;
     switch (c.kind) {
       case form::Kind::Tabs:
-        made = CreateWindowExW(WS_EX_CONTROLPARENT, WC_TABCONTROLW, L"",
-                               WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0,
-                               0, parent, id, instance_, nullptr);
+        // A tab stop of its own, where Tab comes after the controls of the page.
+        made = CreateWindowExW(0, WC_TABCONTROLW, L"",
+                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                               parent, id, instance_, nullptr);
         tabs_ = made;
         break;
       case form::Kind::Page: {
@@ -243,10 +259,12 @@ void TForm1::CreateComponents() {
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<wchar_t*>(caption);
         TabCtrl_InsertItem(parent, static_cast<int>(pages_.size()), &item);
+        // The pages lie over the tab control, beside it rather than in it, so that the tab
+        // control can take the focus itself.
         made = CreateWindowExW(
             WS_EX_CONTROLPARENT, kPanelClass, caption,
             WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (pages_.empty() ? WS_VISIBLE : 0), 0, 0,
-            0, 0, parent, id, instance_, this);
+            0, 0, GetParent(parent), id, instance_, this);
         pages_.push_back(made);
         break;
       }
@@ -276,10 +294,14 @@ void TForm1::CreateComponents() {
                                    ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL |
                                    (c.readOnly ? ES_READONLY : 0),
                                0, 0, 0, 0, parent, id, instance_, nullptr);
+        SetWindowSubclass(made, TabChangesFocus, 0, 0);
         break;
     }
     windows_[k] = made;
-    if (c.kind == form::Kind::Cell) {
+    if (c.kind == form::Kind::Tabs) {
+      // Beneath the pages, and so last in the order of Tab.
+      SetWindowPos(made, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    } else if (c.kind == form::Kind::Cell) {
       // Where two cells overlap, the later one lies above.
       SetWindowPos(made, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     } else if (c.kind == form::Kind::Label) {
@@ -350,8 +372,11 @@ void TForm1::Layout() {
     const form::Component& c = form::kComponents[k];
     RECT rect = DefinedRect(c);
     if (c.kind == form::Kind::Page) {
-      rect = RECT{form::kPageRect.x, form::kPageRect.y, form::kPageRect.x + form::kPageRect.width,
-                  form::kPageRect.y + form::kPageRect.height};
+      // In the tab control's place, in the window.
+      const form::Rect& tabs = form::kComponents[static_cast<std::size_t>(c.parent)].rect;
+      rect = RECT{tabs.x + form::kPageRect.x, tabs.y + form::kPageRect.y,
+                  tabs.x + form::kPageRect.x + form::kPageRect.width,
+                  tabs.y + form::kPageRect.y + form::kPageRect.height};
     }
     RECT scaled{Scale(rect.left), Scale(rect.top), Scale(rect.right), Scale(rect.bottom)};
     if (c.kind == form::Kind::Label && c.sizing != form::Sizing::Fixed) {

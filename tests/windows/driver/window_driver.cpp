@@ -333,19 +333,32 @@ void IdleWindow(Driver& d, Report& r) {
 }
 
 void KeysMoveAndPress(Driver& d, Report& r) {
-  // Tab goes from Start to Auto, the next button that can be pressed; Space presses it.
-  HWND start = d.Form().Button(demo::Button::Start);
-  SetFocus(start);
-  PostMessageW(start, WM_KEYDOWN, VK_TAB, 0);
-  PostMessageW(start, WM_KEYUP, VK_TAB, 0);
-  d.Pump(100);
-  r.Check(d.Focus() == "bbAuto", "Tab from Start went to '" + d.Focus() + "'");
-  PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
-  d.Pump(100);
-  r.Check(d.Focus() == "bbStart", "Tab from Auto went to '" + d.Focus() + "'");
-  PostMessageW(GetFocus(), WM_KEYDOWN, VK_SPACE, 0);
-  PostMessageW(GetFocus(), WM_KEYUP, VK_SPACE, 0);
-  d.Pump(100);
+  // One round of Tab from Start in idle: the buttons that can be pressed, the screen, the
+  // tabs, as in the Qt window; then Space presses the button with the focus.
+  const auto key = [&](UINT vk) {
+    HWND target = GetFocus();
+    PostMessageW(target, WM_KEYDOWN, vk, 0);
+    PostMessageW(target, WM_KEYUP, vk, 0xC0000000);
+    d.Pump(100);
+  };
+  const auto name = [&] {
+    HWND focused = GetFocus();
+    if (focused == d.Form().Component("mOut")) {
+      return std::string("mOut");
+    }
+    if (focused == d.Form().Component("PageControl1")) {
+      return std::string("tabs");
+    }
+    return d.Focus();
+  };
+  SetFocus(d.Form().Button(demo::Button::Start));
+  std::string round;
+  for (int k = 0; k < 4; ++k) {
+    key(VK_TAB);
+    round += (k > 0 ? " " : "") + name();
+  }
+  r.Check(round == "bbAuto mOut tabs bbStart", "Tab from Start: " + round);
+  key(VK_SPACE);
   r.Check(d.Buttons() == "01101", "Space on Start: buttons " + d.Buttons());
   r.Check(d.Focus() == "bbNext", "after Start the focus is on '" + d.Focus() + "'");
   d.ToIdle();
