@@ -1,12 +1,13 @@
 #pragma once
 
-// The types of the window's component table. The table itself, ui_form1.h, is written at
-// build time by ui/form_reader.py from ui/form1.ui and ui/program_page.ui, as uic writes
+// The types of the window's component table. The table itself, form1_controls.h, is written
+// at build time by ui/form_reader.py from ui/form1.ui and ui/program_page.ui, as uic writes
 // the Qt window's setup code: every place, size, caption, font and colour comes from there.
+// Its rows come parent first: the tab control, its pages, then what the pages hold.
 
 #include <cstdint>
 
-namespace form {
+namespace controls {
 
 enum class Kind {
   Tabs,    // the tab control; its children are the pages
@@ -15,7 +16,7 @@ enum class Kind {
   Cell,    // a memory cell: a panel that shows a caption
   Label,   // a caption
   Button,  // a picture button
-  Screen,  // a read-only text box: the output screen, the program text
+  Screen,  // a text box that can be read and copied, not edited: the screen, the program text
 };
 
 // How a label's size is decided when the window is laid out.
@@ -64,9 +65,11 @@ struct Component {
   Colour foreground;
   Frame frame;
   Align align;
-  bool inert;     // shows text only; the mouse goes through it
-  bool readOnly;  // a text box that can be read and copied, not edited
+  bool inert;  // shows text only; the mouse goes through it
   Sizing sizing;
+  int anchorRight, anchorBottom;  // a credit line: its distance from its parent's edges
+  bool scrollX, scrollY;          // a text box: scroll bars always shown
+  int picture;                    // a button: the side of its picture at 96 dpi
 };
 
-}  // namespace form
+}  // namespace controls

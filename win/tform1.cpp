@@ -12,8 +12,8 @@
 
 #include "button_pictures.h"
 #include "focus.h"
+#include "form1_controls.h"
 #include "sample_program.h"
-#include "ui_form1.h"
 
 namespace {
 
@@ -64,20 +64,20 @@ COLORREF ToColorRef(demo::Rgb rgb) {
   return RGB(rgb.red, rgb.green, rgb.blue);
 }
 
-std::optional<COLORREF> ToColorRef(const form::Colour& colour) {
+std::optional<COLORREF> ToColorRef(const controls::Colour& colour) {
   if (!colour.set) {
     return std::nullopt;
   }
   switch (colour.system) {
-    case form::System::BtnFace:
+    case controls::System::BtnFace:
       return GetSysColor(COLOR_BTNFACE);
-    case form::System::InfoBk:
+    case controls::System::InfoBk:
       return GetSysColor(COLOR_INFOBK);
-    case form::System::Window:
+    case controls::System::Window:
       return GetSysColor(COLOR_WINDOW);
-    case form::System::WindowText:
+    case controls::System::WindowText:
       return GetSysColor(COLOR_WINDOWTEXT);
-    case form::System::None:
+    case controls::System::None:
       break;
   }
   return RGB(colour.red, colour.green, colour.blue);
@@ -164,7 +164,7 @@ LRESULT CALLBACK TabChangesFocus(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 }
 
 // The rect of a component at 96 dpi.
-RECT DefinedRect(const form::Component& c) {
+RECT DefinedRect(const controls::Component& c) {
   return RECT{c.rect.x, c.rect.y, c.rect.x + c.rect.width, c.rect.y + c.rect.height};
 }
 
@@ -220,9 +220,9 @@ bool TForm1::Create() {
   RegisterClassExW(&panelClass);
 
   const RECT outer = OuterRect(demo::kWindowWidth, demo::kWindowHeight, WindowDpi(nullptr));
-  hwnd_ = CreateWindowExW(kFormExStyle, kFormClass, form::kWindowTitle, kFormStyle, CW_USEDEFAULT,
-                          CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
-                          nullptr, nullptr, instance_, this);
+  hwnd_ = CreateWindowExW(kFormExStyle, kFormClass, controls::kWindowTitle, kFormStyle,
+                          CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
+                          outer.bottom - outer.top, nullptr, nullptr, instance_, this);
   if (hwnd_ == nullptr) {
     return false;
   }
@@ -237,24 +237,24 @@ bool TForm1::Create() {
 }
 
 void TForm1::CreateComponents() {
-  const std::size_t count = std::size(form::kComponents);
+  const std::size_t count = std::size(controls::kComponents);
   windows_.assign(count, nullptr);
   fonts_.resize(count);
   for (std::size_t k = 0; k < count; ++k) {
-    const form::Component& c = form::kComponents[k];
+    const controls::Component& c = controls::kComponents[k];
     HWND parent = c.parent < 0 ? hwnd_ : windows_[static_cast<std::size_t>(c.parent)];
     const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kComponentId + k));
     const wchar_t* caption = c.caption != nullptr ? c.caption : L"";
     HWND made = nullptr;
     switch (c.kind) {
-      case form::Kind::Tabs:
+      case controls::Kind::Tabs:
         // A tab stop of its own, where Tab comes after the controls of the page.
         made = CreateWindowExW(0, WC_TABCONTROLW, L"",
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, 0, 0, 0,
                                parent, id, instance_, nullptr);
         tabs_ = made;
         break;
-      case form::Kind::Page: {
+      case controls::Kind::Page: {
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<wchar_t*>(caption);
@@ -268,43 +268,43 @@ void TForm1::CreateComponents() {
         pages_.push_back(made);
         break;
       }
-      case form::Kind::Panel:
-      case form::Kind::Cell:
+      case controls::Kind::Panel:
+      case controls::Kind::Cell:
         made = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, caption,
                                WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0,
                                0, parent, id, instance_, this);
         break;
-      case form::Kind::Label: {
-        const DWORD align = c.align == form::Align::Center  ? SS_CENTER
-                            : c.align == form::Align::Right ? SS_RIGHT
-                                                            : SS_LEFTNOWORDWRAP;
+      case controls::Kind::Label: {
+        const DWORD align = c.align == controls::Align::Center  ? SS_CENTER
+                            : c.align == controls::Align::Right ? SS_RIGHT
+                                                                : SS_LEFTNOWORDWRAP;
         made = CreateWindowExW(0, WC_STATICW, caption,
                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_NOPREFIX | align, 0, 0,
                                0, 0, parent, id, instance_, nullptr);
         break;
       }
-      case form::Kind::Button:
+      case controls::Kind::Button:
         made = CreateWindowExW(0, WC_BUTTONW, caption,
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | BS_OWNERDRAW,
                                0, 0, 0, 0, parent, id, instance_, nullptr);
         break;
-      case form::Kind::Screen:
+      case controls::Kind::Screen:
         made = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
-                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | WS_VSCROLL |
-                                   ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL |
-                                   (c.readOnly ? ES_READONLY : 0),
+                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_MULTILINE |
+                                   ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY |
+                                   (c.scrollX ? WS_HSCROLL : 0) | (c.scrollY ? WS_VSCROLL : 0),
                                0, 0, 0, 0, parent, id, instance_, nullptr);
         SetWindowSubclass(made, TabChangesFocus, 0, 0);
         break;
     }
     windows_[k] = made;
-    if (c.kind == form::Kind::Tabs) {
+    if (c.kind == controls::Kind::Tabs) {
       // Beneath the pages, and so last in the order of Tab.
       SetWindowPos(made, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    } else if (c.kind == form::Kind::Cell) {
+    } else if (c.kind == controls::Kind::Cell) {
       // Where two cells overlap, the later one lies above.
       SetWindowPos(made, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    } else if (c.kind == form::Kind::Label) {
+    } else if (c.kind == controls::Kind::Label) {
       // A caption lies beneath the windows beside it, as a label drawn on its parent would.
       SetWindowPos(made, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
@@ -314,8 +314,13 @@ void TForm1::CreateComponents() {
   }
   mOut_ = Component("mOut");
   memo1_ = Component("Memo1");
-  if (HWND credit = Component("Label9")) {
-    SetWindowTextW(credit, Wide("array-loops " ARRAY_LOOPS_VERSION).c_str());
+  // The credit line is followed by the program's version.
+  for (std::size_t k = 0; k < count; ++k) {
+    const controls::Component& c = controls::kComponents[k];
+    if (c.sizing == controls::Sizing::Credit) {
+      SetWindowTextW(windows_[k],
+                     (std::wstring(c.caption) + L" " + Wide(ARRAY_LOOPS_VERSION)).c_str());
+    }
   }
 }
 
@@ -357,41 +362,39 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Layout() {
-  windowFont_ =
-      MakeFont(form::kWindowFont.family, form::kWindowFont.pixels, form::kWindowFont.bold, dpi_);
-  codeFont_ = MakeFont(form::kWindowFont.family, demo::kCodePixels, true, dpi_);
-  const std::size_t count = std::size(form::kComponents);
+  windowFont_ = MakeFont(controls::kWindowFont.family, controls::kWindowFont.pixels,
+                         controls::kWindowFont.bold, dpi_);
+  codeFont_ = MakeFont(controls::kWindowFont.family, demo::kCodePixels, true, dpi_);
+  const std::size_t count = std::size(controls::kComponents);
   for (std::size_t k = 0; k < count; ++k) {
-    const form::Component& c = form::kComponents[k];
+    const controls::Component& c = controls::kComponents[k];
     fonts_[k] = MakeFont(c.font.family, c.font.pixels, c.font.bold, dpi_);
     SendMessageW(windows_[k], WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[k].get()), FALSE);
   }
   // Places, in the table's order, so every parent has its size before its children.
   std::vector<RECT> placed(count);
   for (std::size_t k = 0; k < count; ++k) {
-    const form::Component& c = form::kComponents[k];
+    const controls::Component& c = controls::kComponents[k];
     RECT rect = DefinedRect(c);
-    if (c.kind == form::Kind::Page) {
+    if (c.kind == controls::Kind::Page) {
       // In the tab control's place, in the window.
-      const form::Rect& tabs = form::kComponents[static_cast<std::size_t>(c.parent)].rect;
-      rect = RECT{tabs.x + form::kPageRect.x, tabs.y + form::kPageRect.y,
-                  tabs.x + form::kPageRect.x + form::kPageRect.width,
-                  tabs.y + form::kPageRect.y + form::kPageRect.height};
+      const controls::Rect& tabs = controls::kComponents[static_cast<std::size_t>(c.parent)].rect;
+      rect = RECT{tabs.x + c.rect.x, tabs.y + c.rect.y, tabs.x + c.rect.x + c.rect.width,
+                  tabs.y + c.rect.y + c.rect.height};
     }
     RECT scaled{Scale(rect.left), Scale(rect.top), Scale(rect.right), Scale(rect.bottom)};
-    if (c.kind == form::Kind::Label && c.sizing != form::Sizing::Fixed) {
+    if (c.kind == controls::Kind::Label && c.sizing != controls::Sizing::Fixed) {
       wchar_t text[256] = {};
       GetWindowTextW(windows_[k], text, static_cast<int>(std::size(text)));
       const SIZE extent = TextExtent(fonts_[k].get(), text);
       scaled.bottom = scaled.top + extent.cy;
-      if (c.sizing != form::Sizing::TextHeight) {
+      if (c.sizing != controls::Sizing::TextHeight) {
         scaled.right = scaled.left + extent.cx;
       }
-      if (c.sizing == form::Sizing::Credit && c.parent >= 0) {
-        // Anchored: as far from its parent's right and bottom edges as defined.
-        const form::Component& parent = form::kComponents[static_cast<std::size_t>(c.parent)];
-        const int right = Scale(parent.rect.width - (c.rect.x + c.rect.width));
-        const int bottom = Scale(parent.rect.height - (c.rect.y + c.rect.height));
+      if (c.sizing == controls::Sizing::Credit && c.parent >= 0) {
+        // Anchored to its parent's bottom right corner.
+        const int right = Scale(c.anchorRight);
+        const int bottom = Scale(c.anchorBottom);
         const RECT& box = placed[static_cast<std::size_t>(c.parent)];
         scaled = RECT{box.right - box.left - right - extent.cx,
                       box.bottom - box.top - bottom - extent.cy, box.right - box.left - right,
@@ -414,8 +417,12 @@ void TForm1::Layout() {
     }
   }
   // The pictures: the 48-pixel set where the scale asks for more than 24 pixels can show.
-  pictureSide_ = Scale(24);
-  const bool large = dpi_ >= 144;
+  int side = 24;
+  for (HWND button : buttons_) {
+    side = controls::kComponents[static_cast<std::size_t>(IndexOf(button))].picture;
+  }
+  pictureSide_ = Scale(side);
+  const bool large = pictureSide_ >= side * 3 / 2;
   for (std::size_t k = 0; k < pictures_.size(); ++k) {
     const std::uint32_t* pixels = large ? pictures::kButtons48[k] : pictures::kButtons24[k];
     pictures_[k] = PictureBitmap(pixels, large ? 48 : 24, false);
@@ -447,8 +454,8 @@ HWND TForm1::Component(const char* name) const {
 }
 
 int TForm1::IndexOf(const char* name) const {
-  for (std::size_t k = 0; k < std::size(form::kComponents) && k < windows_.size(); ++k) {
-    if (std::strcmp(form::kComponents[k].name, name) == 0) {
+  for (std::size_t k = 0; k < std::size(controls::kComponents) && k < windows_.size(); ++k) {
+    if (std::strcmp(controls::kComponents[k].name, name) == 0) {
       return static_cast<int>(k);
     }
   }
@@ -466,7 +473,7 @@ int TForm1::IndexOf(HWND hwnd) const {
 COLORREF TForm1::BackgroundOf(int index) const {
   // A component without a colour of its own shows its parent's.
   while (index >= 0) {
-    const form::Component& c = form::kComponents[static_cast<std::size_t>(index)];
+    const controls::Component& c = controls::kComponents[static_cast<std::size_t>(index)];
     if (const auto colour = ToColorRef(c.background)) {
       return *colour;
     }
@@ -500,14 +507,14 @@ void TForm1::PaintPanel(HWND hwnd, HDC dc) {
     }
   }
   FillRect(dc, &area, Brush(BackgroundOf(index)));
-  if (form::kComponents[static_cast<std::size_t>(index)].frame != form::Frame::None) {
+  if (controls::kComponents[static_cast<std::size_t>(index)].frame != controls::Frame::None) {
     DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
   }
 }
 
 void TForm1::PaintCell(HWND hwnd, HDC dc, int slot) {
   const int index = IndexOf(hwnd);
-  const form::Component& c = form::kComponents[static_cast<std::size_t>(index)];
+  const controls::Component& c = controls::kComponents[static_cast<std::size_t>(index)];
   RECT area{};
   GetClientRect(hwnd, &area);
   // A single border, then the raised bevel, then the face in the colour of the mark.
@@ -598,10 +605,10 @@ HBRUSH TForm1::StaticColours(HWND control, HDC dc) {
   if (index < 0) {
     return nullptr;
   }
-  const form::Component& c = form::kComponents[static_cast<std::size_t>(index)];
+  const controls::Component& c = controls::kComponents[static_cast<std::size_t>(index)];
   SetTextColor(dc, ToColorRef(c.foreground).value_or(GetSysColor(COLOR_WINDOWTEXT)));
   // A text box without a colour of its own has the system's window colour, read-only or not.
-  const COLORREF background = c.kind == form::Kind::Screen && !c.background.set
+  const COLORREF background = c.kind == controls::Kind::Screen && !c.background.set
                                   ? GetSysColor(COLOR_WINDOW)
                                   : BackgroundOf(index);
   SetBkColor(dc, background);

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "facts.h"
+#include "form1_controls.h"
 #include "form_table.h"
 #include "sample_program.h"
 #include "step_timer.h"
 #include "tform1.h"
-#include "ui_form1.h"
 
 // After windows.h, which tform1.h brings.
 #include <commctrl.h>
@@ -505,29 +505,40 @@ int Layout(Driver& driver) {
                     ", \"maximisable\": " + ((style & WS_MAXIMIZEBOX) != 0 ? "true" : "false") +
                     ", \"title\": " + Json(Utf8(TextOf(form.Handle()))) + ", \"components\": [";
   bool first = true;
-  for (const form::Component& c : form::kComponents) {
+  for (const controls::Component& c : controls::kComponents) {
     HWND hwnd = form.Component(c.name);
-    // The page the component stands on; the pages themselves are placed in the tab control.
+    // The page the component stands on; the pages themselves lie over the tab control.
     HWND page = hwnd;
-    while (page != nullptr && GetParent(page) != form.Component("PageControl1")) {
+    while (page != nullptr && GetParent(page) != form.Handle()) {
       page = GetParent(page);
     }
+    const bool onPage = c.kind != controls::Kind::Page && c.kind != controls::Kind::Tabs;
     RECT rect{};
     GetWindowRect(hwnd, &rect);
-    MapWindowPoints(nullptr, c.kind == form::Kind::Page || page == nullptr ? GetParent(hwnd) : page,
+    MapWindowPoints(nullptr, onPage ? page : form.Component("PageControl1"),
                     reinterpret_cast<POINT*>(&rect), 2);
-    HWND parent = GetParent(hwnd);
+    HWND parent = c.kind == controls::Kind::Page ? form.Component("PageControl1") : GetParent(hwnd);
     std::string parentName;
-    for (const form::Component& p : form::kComponents) {
+    for (const controls::Component& p : controls::kComponents) {
       if (form.Component(p.name) == parent) {
         parentName = p.name;
       }
     }
-    out += std::string(first ? "" : ", ") + "{\"name\": \"" + c.name + "\", \"parent\": \"" +
-           parentName + "\", \"rect\": [" + std::to_string(rect.left) + ", " +
-           std::to_string(rect.top) + ", " + std::to_string(rect.right - rect.left) + ", " +
-           std::to_string(rect.bottom - rect.top) + "], \"text\": " + Json(Utf8(TextOf(hwnd))) +
-           "}";
+    // The face the font was made with, as the system found it.
+    std::wstring face(64, L'\0');
+    {
+      HDC dc = GetDC(hwnd);
+      HGDIOBJ previous =
+          SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+      face.resize(static_cast<std::size_t>(std::max(0, GetTextFaceW(dc, 64, face.data()) - 1)));
+      SelectObject(dc, previous);
+      ReleaseDC(hwnd, dc);
+    }
+    out += std::string(first ? "" : ", ") + "{\"name\": \"" + c.name +
+           "\", \"face\": " + Json(Utf8(face)) + ", \"parent\": \"" + parentName +
+           "\", \"rect\": [" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " +
+           std::to_string(rect.right - rect.left) + ", " + std::to_string(rect.bottom - rect.top) +
+           "], \"text\": " + Json(Utf8(TextOf(hwnd))) + "}";
     first = false;
   }
   Print(out + "]}");
