@@ -298,10 +298,7 @@ void TForm1::CreateComponents() {
         break;
     }
     windows_[k] = made;
-    if (c.kind == controls::Kind::Tabs) {
-      // Beneath the pages, and so last in the order of Tab.
-      SetWindowPos(made, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    } else if (c.kind == controls::Kind::Cell) {
+    if (c.kind == controls::Kind::Cell) {
       // Where two cells overlap, the later one lies above.
       SetWindowPos(made, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     } else if (c.kind == controls::Kind::Label) {
@@ -309,6 +306,9 @@ void TForm1::CreateComponents() {
       SetWindowPos(made, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
+  // A window made later lies beneath those made before it; the tab control goes beneath
+  // the pages it holds, and so last in the order of Tab too.
+  SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   for (std::size_t k = 0; k < buttons_.size(); ++k) {
     buttons_[k] = Component(demo::kButtonNames[k]);
   }

@@ -1,7 +1,7 @@
 // Drives the real window under Wine with window messages and reads back what it shows: the
-// texts from the controls (WM_GETTEXT), the marks and colours from what the window paints
-// (PrintWindow into a bitmap). One mode per test; the checks that need the test data are
-// made by the Python side from the JSON printed here.
+// texts from the controls (WM_GETTEXT, as GetWindowTextW reads them in-process), the marks and
+// colours from what the window paints (PrintWindow into a bitmap). One mode per test; the checks
+// that need the test data are made by the Python side from the JSON printed here.
 //
 //   window_driver checkpoints R:N:S...  the window after R complete runs, Start, N clicks
 //                                       on Next and, if S is 1, Stop: one JSON line each
@@ -77,10 +77,13 @@ void Print(const std::string& line) {
   std::fflush(stdout);
 }
 
+// The text a control holds, asked of the control itself: GetWindowText would read only
+// the caption Windows keeps for a window of another process.
 std::wstring TextOf(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
+  const auto length = static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  GetWindowTextW(hwnd, text.data(), length + 1);
+  SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(length + 1),
+               reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(length));
   return text;
 }
@@ -526,19 +529,26 @@ int Layout(Driver& driver) {
     }
     // The face the font was made with, as the system found it.
     std::wstring face(64, L'\0');
+    bool fixedPitch = false;
     {
       HDC dc = GetDC(hwnd);
       HGDIOBJ previous =
           SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
       face.resize(static_cast<std::size_t>(std::max(0, GetTextFaceW(dc, 64, face.data()) - 1)));
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      // The flag is named the other way round: set for a font of varying pitch.
+      fixedPitch = (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0;
       SelectObject(dc, previous);
       ReleaseDC(hwnd, dc);
     }
     out += std::string(first ? "" : ", ") + "{\"name\": \"" + c.name +
-           "\", \"face\": " + Json(Utf8(face)) + ", \"parent\": \"" + parentName +
-           "\", \"rect\": [" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " +
-           std::to_string(rect.right - rect.left) + ", " + std::to_string(rect.bottom - rect.top) +
-           "], \"text\": " + Json(Utf8(TextOf(hwnd))) + "}";
+           "\", \"face\": " + Json(Utf8(face)) +
+           ", \"fixedPitch\": " + (fixedPitch ? "true" : "false") + ", \"parent\": \"" +
+           parentName + "\", \"rect\": [" + std::to_string(rect.left) + ", " +
+           std::to_string(rect.top) + ", " + std::to_string(rect.right - rect.left) + ", " +
+           std::to_string(rect.bottom - rect.top) + "], \"text\": " + Json(Utf8(TextOf(hwnd))) +
+           "}";
     first = false;
   }
   Print(out + "]}");
@@ -629,14 +639,17 @@ int Remote() {
     SendMessageW(next, BM_CLICK, 0, 0);
     ++clicks;
   }
-  // The output screen is the first text box of the window.
-  HWND screen = FindWindowExW(nullptr, nullptr, nullptr, nullptr);
+  // The output screen: the text box with a vertical scroll bar only (the program text has
+  // both).
+  HWND screen = nullptr;
   EnumChildWindows(
       window,
       [](HWND hwnd, LPARAM data) -> BOOL {
         wchar_t name[16] = {};
         GetClassNameW(hwnd, name, 16);
-        if (_wcsicmp(name, L"Edit") == 0) {
+        const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+        if (_wcsicmp(name, L"Edit") == 0 && (style & WS_VSCROLL) != 0 &&
+            (style & WS_HSCROLL) == 0) {
           *reinterpret_cast<HWND*>(data) = hwnd;
           return FALSE;
         }
