@@ -226,7 +226,11 @@ bool TForm1::Create() {
   if (hwnd_ == nullptr) {
     return false;
   }
+  // The window's own dpi is known once it exists; its client area scales with it.
   dpi_ = WindowDpi(hwnd_);
+  const RECT scaled = OuterRect(Scale(demo::kWindowWidth), Scale(demo::kWindowHeight), dpi_);
+  SetWindowPos(hwnd_, nullptr, 0, 0, scaled.right - scaled.left, scaled.bottom - scaled.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   CreateComponents();
   FormCreate();
   Layout();
@@ -423,6 +427,7 @@ void TForm1::Layout() {
   }
   pictureSide_ = Scale(side);
   const bool large = pictureSide_ >= side * 3 / 2;
+  pictureSet_ = large ? 48 : 24;
   for (std::size_t k = 0; k < pictures_.size(); ++k) {
     const std::uint32_t* pixels = large ? pictures::kButtons48[k] : pictures::kButtons24[k];
     pictures_[k] = PictureBitmap(pixels, large ? 48 : 24, false);

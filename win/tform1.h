@@ -50,6 +50,9 @@ class TForm1 : public demo::SceneView {
   const demo::Demonstration& Core() const { return *core_; }
   WaitableStepTimer& Timer1() { return Timer1_; }
   int Dpi() const { return dpi_; }
+  // The side the buttons' pictures are drawn at, and the side of the set they come from.
+  int PictureSide() const { return pictureSide_; }
+  int PictureSet() const { return pictureSet_; }
   // The words the last press or tick gave the screen reader.
   const std::wstring& LastNews() const { return lastNews_; }
   // Called when the window has shown a press or tick: the tests and the pacing bench.
@@ -106,6 +109,7 @@ class TForm1 : public demo::SceneView {
   std::array<gdi::Bitmap, demo::Scene::kButtons> pictures_{};  // at the current dpi
   std::array<gdi::Bitmap, demo::Scene::kButtons> greyed_{};    // the same, disabled
   int pictureSide_ = 24;
+  int pictureSet_ = 24;
   std::map<COLORREF, gdi::Brush> brushes_;
   std::vector<HWND> pages_;
   HWND tabs_ = nullptr;

@@ -5,7 +5,8 @@
         makes the private Wine prefix once (the first start of Wine takes a while)
     wine_session.py PREFIX checkpoints EXE_DIR CHECKPOINTS_JSON
     wine_session.py PREFIX scenarios EXE_DIR
-    wine_session.py PREFIX layout EXE_DIR LAYOUT_JSON
+    wine_session.py PREFIX layout EXE_DIR LAYOUT_JSON [DPI]
+        every component's place against the table, at 96 dpi or scaled to DPI
     wine_session.py PREFIX program EXE_DIR CHECKPOINTS_JSON SHOT_DIR
         the real array-loops.exe: a complete run by window messages from another process,
         the screenshot of its idle window, and that closing it ends it with exit code 0
@@ -24,7 +25,7 @@ import tempfile
 import time
 from pathlib import Path
 
-SCREEN = "1280x1024x24"
+SCREEN = "1920x1200x24"  # room for the window at 150 %
 TITLE = "Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."
 CLIENT = (1056, 606)
 # Wine's own Tahoma, the face the window is laid out with; Windows has its own.
@@ -157,31 +158,67 @@ def scenarios(prefix, exe_dir):
     return 1 if code != 0 or any(line.startswith("FAIL") for line in lines) else 0
 
 
-def layout(prefix, exe_dir, table):
+def set_dpi(prefix, dpi):
+    run_wine(prefix, None, ["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                            "/t", "REG_DWORD", "/d", str(dpi), "/f"], timeout=120)
+    stop_server(prefix)
+
+
+def mul_div(value, dpi):
+    """MulDiv(value, dpi, 96): rounded to the nearest, as Windows scales."""
+    return (value * dpi + 48) // 96
+
+
+def layout(prefix, exe_dir, table, dpi="96"):
+    dpi = int(dpi)
     expected = json.loads(Path(table).read_text(encoding="utf-8"))
-    _, lines = driver(prefix, exe_dir, ["layout"])
+    if dpi != 96:
+        set_dpi(prefix, dpi)
+    try:
+        _, lines = driver(prefix, exe_dir, ["layout"])
+    finally:
+        if dpi != 96:
+            set_dpi(prefix, 96)
     seen = json.loads(lines[-1])
     failures = []
-    if seen["client"] != list(CLIENT):
+    if seen["dpi"] != dpi:
+        failures.append("the window has %d dpi, expected %d" % (seen["dpi"], dpi))
+    if seen["client"] != [mul_div(v, dpi) for v in CLIENT]:
         failures.append("client area %s" % seen["client"])
     if seen["resizable"] or seen["maximisable"]:
         failures.append("the window can be resized or maximised")
     if seen["title"] != TITLE:
         failures.append("title %r" % seen["title"])
+    if seen.get("picture") != mul_div(24, dpi) or seen.get("pictureSet") != (
+            48 if dpi >= 144 else 24):
+        failures.append("pictures of %s px from the %s px set" % (seen.get("picture"),
+                                                                  seen.get("pictureSet")))
     by_name = {c["name"]: c for c in seen["components"]}
     rows = {c["name"]: c for c in expected["components"]}
 
     def on_page(name):
-        """The defined rect on the component's page: its parents' places added up."""
+        """The defined rect on the component's page, scaled as the window scales: the edges of
+        each place inside its parent, so that neighbours still touch, then added up."""
         x, y, w, h = rows[name]["rect"]
+        left, top = mul_div(x, dpi), mul_div(y, dpi)
+        w, h = mul_div(x + w, dpi) - left, mul_div(y + h, dpi) - top
         parent = rows[name]["parent"]
+        if rows[name]["sizing"] == "Credit":
+            # Anchored: as far from the parent's scaled right and bottom edges as defined.
+            px, py, pw, ph = on_page(parent)
+            right, bottom = mul_div(rows[parent]["rect"][2] - x - w, dpi), None
+            right = mul_div(rows[parent]["rect"][2] - rows[name]["rect"][0] -
+                            rows[name]["rect"][2], dpi)
+            bottom = mul_div(rows[parent]["rect"][3] - rows[name]["rect"][1] -
+                             rows[name]["rect"][3], dpi)
+            return [px + pw - right - w, py + ph - bottom - h, w, h]
         while parent and not parent.startswith("TabSheet"):
             px, py, _, _ = rows[parent]["rect"]
-            x, y = x + px, y + py
+            left, top = left + mul_div(px, dpi), top + mul_div(py, dpi)
             parent = rows[parent]["parent"]
-        return [x, y, w, h]
+        return [left, top, w, h]
 
-    tolerance = expected["widthTolerance"]
+    tolerance = mul_div(expected["widthTolerance"], dpi)
     for name, row in rows.items():
         actual = by_name.get(name)
         if actual is None:
@@ -190,12 +227,13 @@ def layout(prefix, exe_dir, table):
         if row["parent"] and actual["parent"] != row["parent"]:
             failures.append("%s: parent %s, expected %s" % (name, actual["parent"], row["parent"]))
         if not row["parent"]:  # a page: its size; the tab control places it
-            if actual["rect"][2:] != row["rect"][2:]:
+            if actual["rect"][2:] != [mul_div(v, dpi) for v in row["rect"][2:]]:
                 failures.append("%s: size %s" % (name, actual["rect"][2:]))
             continue
         x, y, w, h = actual["rect"]
         ex, ey, ew, eh = on_page(name)
-        tahoma = actual["face"] == "Tahoma"
+        # Heights of text follow the font exactly only at the scale it was measured at.
+        tahoma = actual["face"] == "Tahoma" and dpi == 96
         sizing = row["sizing"]
         if sizing == "Fixed":
             ok = [x, y, w, h] == [ex, ey, ew, eh]

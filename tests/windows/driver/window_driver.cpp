@@ -502,7 +502,9 @@ int Layout(Driver& driver) {
   RECT client{};
   GetClientRect(form.Handle(), &client);
   const LONG style = GetWindowLongW(form.Handle(), GWL_STYLE);
-  std::string out = "{\"dpi\": " + std::to_string(form.Dpi()) + ", \"client\": [" +
+  std::string out = "{\"dpi\": " + std::to_string(form.Dpi()) +
+                    ", \"picture\": " + std::to_string(form.PictureSide()) +
+                    ", \"pictureSet\": " + std::to_string(form.PictureSet()) + ", \"client\": [" +
                     std::to_string(client.right) + ", " + std::to_string(client.bottom) +
                     "], \"resizable\": " + ((style & WS_THICKFRAME) != 0 ? "true" : "false") +
                     ", \"maximisable\": " + ((style & WS_MAXIMIZEBOX) != 0 ? "true" : "false") +
@@ -569,6 +571,9 @@ int Pacing(Driver& driver, int ticks) {
   double stepEnd = 0;
   form.OnShown([&] {
     const double end = Milliseconds();
+    if (static_cast<int>(gaps.size()) >= ticks) {
+      return;  // the Stop that ends the measurement
+    }
     if (stepEnd > 0) {
       gaps.push_back(end - stepEnd - demo::kStepInterval);
     }
