@@ -362,7 +362,33 @@ void TForm1::FormCreate() {
   BuildListing();
   BindArrayCells();
   core_->Prepare();
+  NameWhatChanged(core_->scene(), core_->scene(), true);
+  names_.Name(mOut_, Wide(demo::kScreen));
+  for (std::size_t k = 0; k < std::size(controls::kComponents); ++k) {
+    if (controls::kComponents[k].accessibleName != nullptr) {
+      names_.Name(windows_[k], controls::kComponents[k].accessibleName);
+    }
+  }
   created_ = true;
+}
+
+void TForm1::NameWhatChanged(const demo::Scene& before, const demo::Scene& after, bool all) {
+  if (!names_.Available()) {
+    return;
+  }
+  for (int line = 1; line <= static_cast<int>(rows_.size()); ++line) {
+    const bool current = line == after.line, active = demo::Contains(after.block, line);
+    if (all || current != (line == before.line) || active != demo::Contains(before.block, line)) {
+      names_.Name(Row(line), Wide(demo::RowSpeech(line, current, active)));
+    }
+  }
+  for (std::size_t slot = 0; slot < cells_.size(); ++slot) {
+    if (all || before.cells[slot] != after.cells[slot]) {
+      const demo::CellScene& now = after.cells[slot];
+      names_.Name(cells_[slot],
+                  Wide(demo::CellSpeech(demo::CellAt(static_cast<int>(slot)), now.text, now.mark)));
+    }
+  }
 }
 
 void TForm1::Layout() {
@@ -644,6 +670,7 @@ void TForm1::Show(const demo::Scene& before, const demo::Scene& after) {
   }
   ShowScreen(before, after);
   ShowButtons(before, after);
+  NameWhatChanged(before, after, false);
   if (created_) {
     lastNews_ = Wide(narrator_.Tell(before, after));
     notifier_.Say(hwnd_, lastNews_);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "accessible_names.h"
 #include "demonstration.h"
 #include "facts.h"
 #include "form_table.h"
@@ -53,6 +54,9 @@ class TForm1 : public demo::SceneView {
   // The side the buttons' pictures are drawn at, and the side of the set they come from.
   int PictureSide() const { return pictureSide_; }
   int PictureSet() const { return pictureSet_; }
+  // Whether the controls carry the narrator's names, and the UIA notification is there.
+  bool NamesControls() const { return names_.Available(); }
+  bool Notifies() const { return notifier_.Available(); }
   // The words the last press or tick gave the screen reader.
   const std::wstring& LastNews() const { return lastNews_; }
   // Called when the window has shown a press or tick: the tests and the pacing bench.
@@ -91,6 +95,8 @@ class TForm1 : public demo::SceneView {
   void OnTabChanged();
   void ShowButtons(const demo::Scene& before, const demo::Scene& after);
   void ShowScreen(const demo::Scene& before, const demo::Scene& after);
+  // The spoken names of the rows and cells whose state changed; all of them with `all`.
+  void NameWhatChanged(const demo::Scene& before, const demo::Scene& after, bool all);
 
   int IndexOf(HWND hwnd) const;
   int IndexOf(const char* name) const;
@@ -120,6 +126,7 @@ class TForm1 : public demo::SceneView {
   WaitableStepTimer Timer1_;
   std::unique_ptr<demo::Demonstration> core_;
   demo::Narrator narrator_;
+  AccessibleNames names_;
   Notifier notifier_;
   std::wstring lastNews_;
   std::function<void()> shown_;

@@ -24,6 +24,7 @@
 #include "facts.h"
 #include "form1_controls.h"
 #include "form_table.h"
+#include "narration.h"
 #include "sample_program.h"
 #include "step_timer.h"
 #include "tform1.h"
@@ -335,6 +336,57 @@ void IdleWindow(Driver& d, Report& r) {
   r.End("idle window");
 }
 
+// What a screen reader would be given: the narrator's words of a press, and the names of a
+// row and a cell as MSAA reports them, where the system supports it.
+// IID_IAccessible, written out: both MinGW's libuuid and its liboleacc define the symbol.
+constexpr GUID kIAccessible = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+std::wstring MsaaName(HWND control) {
+  // From oleacc.dll at run time: the program itself links nothing of it.
+  using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+  static const auto fromWindow = reinterpret_cast<FromWindow>(reinterpret_cast<void*>(
+      GetProcAddress(LoadLibraryW(L"oleacc.dll"), "AccessibleObjectFromWindow")));
+  IAccessible* accessible = nullptr;
+  if (fromWindow == nullptr ||
+      FAILED(fromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                        reinterpret_cast<void**>(&accessible))) ||
+      accessible == nullptr) {
+    return L"<no IAccessible>";
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::wstring text = L"<no name>";
+  if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
+    text = name;
+    SysFreeString(name);
+  }
+  accessible->Release();
+  return text;
+}
+
+void ScreenReaderWords(Driver& d, Report& r) {
+  d.Click(demo::Button::Start);
+  r.Check(!d.Form().LastNews().empty(), "Start gave the screen reader no words");
+  Print("note UI Automation notifications: " +
+        std::string(d.Form().Notifies() ? "raised" : "not available here"));
+  if (d.Form().NamesControls()) {
+    const std::wstring row = MsaaName(d.Form().Row(6));
+    const std::wstring cell = MsaaName(d.Form().Component("z_i"));
+    Print("note MSAA names: row 6 '" + Utf8(row) + "', z_i '" + Utf8(cell) + "'");
+    r.Check(row == Wide(demo::RowSpeech(6, true, true)), "row 6 is named " + Utf8(row));
+    r.Check(cell == Wide(demo::CellSpeech(demo::z_i, "0", demo::Mark::Written)),
+            "the cell of i is named " + Utf8(cell));
+  } else {
+    Print("note MSAA names: Dynamic Annotation not available here");
+  }
+  d.ToIdle();
+  r.End("what a screen reader is given");
+}
+
 void KeysMoveAndPress(Driver& d, Report& r) {
   // One round of Tab from Start in idle: the buttons that can be pressed, the screen, the
   // tabs, as in the Qt window; then Space presses the button with the focus.
@@ -487,6 +539,7 @@ int Scenarios(Driver& driver) {
   Report report;
   IdleWindow(driver, report);
   KeysMoveAndPress(driver, report);
+  ScreenReaderWords(driver, report);
   AutoWithPause(driver, report);
   StopDuringAuto(driver, report);
   FocusAfterRun(driver, report);
