@@ -392,6 +392,11 @@ void TForm1::NameWhatChanged(const demo::Scene& before, const demo::Scene& after
 }
 
 void TForm1::Layout() {
+  // The fonts the controls hold now stay alive until every control has its new one.
+  std::vector<gdi::Font> retired = std::move(fonts_);
+  retired.push_back(std::move(windowFont_));
+  retired.push_back(std::move(codeFont_));
+  fonts_.resize(std::size(controls::kComponents));
   windowFont_ = MakeFont(controls::kWindowFont.family, controls::kWindowFont.pixels,
                          controls::kWindowFont.bold, dpi_);
   codeFont_ = MakeFont(controls::kWindowFont.family, demo::kCodePixels, true, dpi_);
