@@ -487,9 +487,9 @@ void SecondPage(Driver& d, Report& r) {
   SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
   SendMessageW(tabs, WM_LBUTTONUP, 0, at);
   const int onSecond = d.Shown();
-  d.Pump(200);
   r.Check(IsWindowVisible(memo) && !IsWindowVisible(first), "the second page is not in front");
-  r.Check(d.Shown() > onSecond, "automatic stepping stopped on the second page");
+  r.Check(d.PumpUntil([&] { return d.Shown() > onSecond + 2; }, 5000),
+          "automatic stepping stopped on the second page");
   std::wstring program;
   for (std::size_t k = 0; k < demo::kProgramLines.size(); ++k) {
     program += (k > 0 ? L"\r\n" : L"") + Wide(demo::kProgramLines[k]);
