@@ -368,7 +368,8 @@ def _bool(value):
 
 def table(form):
     """Rows in an order where every parent comes before its children: the tab widget, its
-    pages, then the components as the definition nests them."""
+    pages (each in its place inside the tab widget), then the components as the definition
+    nests them."""
     tabs = form["tabs"]
     window_font = form["window"]["font"]
     rows = [{"name": tabs["name"], "kind": "Tabs", "parent": -1, "rect": tabs["rect"],
@@ -408,8 +409,6 @@ def table(form):
         "",
         "inline constexpr const wchar_t* kWindowTitle = %s;" % _wide(form["window"]["title"]),
         "inline constexpr Font kWindowFont%s;" % _font(window_font),
-        "// Where the pages sit inside the tab control.",
-        "inline constexpr Rect kPageRect{%d, %d, %d, %d};" % tuple(tabs["pageRect"]),
         "",
         "inline constexpr Component kComponents[] = {",
     ]
