@@ -9,7 +9,8 @@
 //                                       closing while stepping: "ok NAME" or "FAIL NAME: ..."
 //   window_driver layout                every component's place on its page, in JSON
 //   window_driver pacing N              N ticks of automatic stepping at the real interval
-//   window_driver remote                clicks Start in a running array-loops.exe
+//   window_driver remote                a complete run in a running array-loops.exe, by
+//                                       messages from this process
 
 #include <fcntl.h>
 #include <io.h>
