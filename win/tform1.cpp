@@ -86,9 +86,9 @@ std::optional<COLORREF> ToColorRef(const controls::Colour& colour) {
 COLORREF MarkColour(demo::Mark mark) {
   switch (mark) {
     case demo::Mark::Read:
-      return ToColorRef(demo::palette::kRead);
+      return ToColorRef(demo::RgbOf(demo::Colour::Read));
     case demo::Mark::Written:
-      return ToColorRef(demo::palette::kYellow);
+      return ToColorRef(demo::RgbOf(demo::Colour::Yellow));
     case demo::Mark::None:
       break;
   }
@@ -273,10 +273,16 @@ void TForm1::CreateComponents() {
         break;
       }
       case controls::Kind::Panel:
-      case controls::Kind::Cell:
         made = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, caption,
                                WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0,
                                0, parent, id, instance_, this);
+        break;
+      case controls::Kind::Cell:
+        // A cell starts with the caption the core starts every cell with.
+        made =
+            CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, Wide(demo::kUnknownCaption).c_str(),
+                            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                            parent, id, instance_, this);
         break;
       case controls::Kind::Label: {
         const DWORD align = c.align == controls::Align::Center  ? SS_CENTER
@@ -563,7 +569,8 @@ void TForm1::PaintCell(HWND hwnd, HDC dc, int slot) {
   GetWindowTextW(hwnd, text, static_cast<int>(std::size(text)));
   gdi::Selection font(dc, fonts_[static_cast<std::size_t>(index)].get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(c.foreground).value_or(ToColorRef(demo::palette::kMaroon)));
+  SetTextColor(dc,
+               ToColorRef(c.foreground).value_or(ToColorRef(demo::RgbOf(demo::Colour::Maroon))));
   DrawTextW(dc, text, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
@@ -625,17 +632,18 @@ HBRUSH TForm1::StaticColours(HWND control, HDC dc) {
   const demo::Scene& scene = core_->scene();
   if (id > kRowId && id <= kRowId + static_cast<int>(rows_.size())) {
     const int line = id - kRowId;
-    const COLORREF background =
-        ToColorRef(line == scene.line ? demo::palette::kYellow : demo::palette::kWhite);
-    SetTextColor(dc, ToColorRef(demo::Contains(scene.block, line) ? demo::palette::kBlue
-                                                                  : demo::palette::kBlack));
+    const COLORREF background = ToColorRef(line == scene.line ? demo::RgbOf(demo::Colour::Yellow)
+                                                              : demo::RgbOf(demo::Colour::White));
+    SetTextColor(dc,
+                 ToColorRef(demo::Contains(scene.block, line) ? demo::RgbOf(demo::Colour::Blue)
+                                                              : demo::RgbOf(demo::Colour::Black)));
     SetBkColor(dc, background);
     return Brush(background);
   }
   if (id > kNumberId && id <= kNumberId + static_cast<int>(numbers_.size())) {
-    SetTextColor(dc, ToColorRef(demo::palette::kLineNumber));
-    SetBkColor(dc, ToColorRef(demo::palette::kWhite));
-    return Brush(ToColorRef(demo::palette::kWhite));
+    SetTextColor(dc, ToColorRef(demo::RgbOf(demo::Colour::LineNumber)));
+    SetBkColor(dc, ToColorRef(demo::RgbOf(demo::Colour::White)));
+    return Brush(ToColorRef(demo::RgbOf(demo::Colour::White)));
   }
   const int index = IndexOf(control);
   if (index < 0) {

@@ -230,10 +230,11 @@ class Driver {
     for (int line = 1; line <= static_cast<int>(demo::kProgramLines.size()); ++line) {
       const Capture row(form_.Row(line));
       // The row's background at its right end, where no text reaches.
-      if (row.At(row.Width() - 2, row.Height() / 2) == ToColorRef(demo::palette::kYellow)) {
+      if (row.At(row.Width() - 2, row.Height() / 2) ==
+          ToColorRef(demo::RgbOf(demo::Colour::Yellow))) {
         yellow += (yellow.empty() ? "" : ",") + std::to_string(line);
       }
-      if (row.Has(ToColorRef(demo::palette::kBlue))) {
+      if (row.Has(ToColorRef(demo::RgbOf(demo::Colour::Blue)))) {
         blue += (blue.empty() ? "" : ",") + std::to_string(line);
       }
     }
@@ -242,10 +243,10 @@ class Driver {
       HWND cell = form_.Component(slot == 0 ? "z_i" : ("za" + std::to_string(slot - 1)).c_str());
       const Capture face(cell);
       const COLORREF colour = face.At(4, 4);
-      const char mark = colour == ToColorRef(demo::palette::kRead)     ? 'R'
-                        : colour == ToColorRef(demo::palette::kYellow) ? 'W'
-                        : colour == GetSysColor(COLOR_INFOBK)          ? 'N'
-                                                                       : '?';
+      const char mark = colour == ToColorRef(demo::RgbOf(demo::Colour::Read))     ? 'R'
+                        : colour == ToColorRef(demo::RgbOf(demo::Colour::Yellow)) ? 'W'
+                        : colour == GetSysColor(COLOR_INFOBK)                     ? 'N'
+                                                                                  : '?';
       const std::string caption = Json(Utf8(TextOf(cell)));
       if (slot == 0) {
         iCaption = caption;
