@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "form_layout.h"
 #include "program_text.h"
 #include "window_reader.h"
 
@@ -20,12 +21,7 @@ using namespace window_reader;
 
 namespace {
 
-enum class Sizing {
-  Fixed,       // as defined
-  Text,        // auto-sized label: the extent of its text
-  TextHeight,  // stretched across its parent, one text line high
-  Credit,      // auto-sized and anchored to the bottom right corner of its parent
-};
+using form::Sizing;
 
 // Every component with its parent and its place in that parent, from the table that the
 // page's geometry test reads as well.
@@ -42,18 +38,13 @@ struct Layout {
   int widthTolerance = 0;
 };
 
-Sizing SizingNamed(const QString& name) {
-  if (name == QLatin1String("Text")) {
-    return Sizing::Text;
-  }
-  if (name == QLatin1String("TextHeight")) {
-    return Sizing::TextHeight;
-  }
-  if (name == QLatin1String("Credit")) {
-    return Sizing::Credit;
-  }
-  if (name != QLatin1String("Fixed")) {
-    qFatal("window_layout.json: unknown sizing %s", qPrintable(name));
+// How the window definition sizes a component: only captions follow their text.
+Sizing SizingOf(const QString& name) {
+  for (const form::Caption& caption : form::kCaptions) {
+    if (name ==
+        QLatin1String(caption.component.data(), static_cast<qsizetype>(caption.component.size()))) {
+      return caption.sizing;
+    }
   }
   return Sizing::Fixed;
 }
@@ -73,7 +64,7 @@ const Layout& TheLayout() {
       read.components.append(
           {c.value(QStringLiteral("name")).toString(), c.value(QStringLiteral("parent")).toString(),
            QRect(r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt()),
-           SizingNamed(c.value(QStringLiteral("sizing")).toString())});
+           SizingOf(c.value(QStringLiteral("name")).toString())});
     }
     if (read.components.isEmpty() || read.widthTolerance < 0) {
       qFatal("%s holds no layout", ARRAY_LOOPS_WINDOW_LAYOUT);

@@ -5,11 +5,15 @@ page's frame, tabs and captions against the desktop window's; and that the progr
 and the cells' captions fit in every face of the page's font list."""
 
 import base64
+import sys
 import unittest
 
 import browser
 
-LAYOUT = browser.shared("window_layout.json")
+sys.path.insert(0, browser.SUPPORT)
+import window_layout  # noqa: E402
+
+LAYOUT = window_layout.load()
 COMPONENTS = LAYOUT["components"]
 BY_NAME = {c["name"]: c for c in COMPONENTS}
 

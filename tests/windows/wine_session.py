@@ -25,6 +25,9 @@ import tempfile
 import time
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+import window_layout  # noqa: E402
+
 SCREEN = "1920x1200x24"  # room for the window at 150 %
 TITLE = "Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."
 CLIENT = (1056, 606)
@@ -171,7 +174,7 @@ def mul_div(value, dpi):
 
 def layout(prefix, exe_dir, table, dpi="96"):
     dpi = int(dpi)
-    expected = json.loads(Path(table).read_text(encoding="utf-8"))
+    expected = window_layout.load(table)
     if dpi != 96:
         set_dpi(prefix, dpi)
     try:
