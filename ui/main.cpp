@@ -3,9 +3,11 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "look.h"
 #include "tform1.h"
+#include "wayland_frame.h"
 
 namespace {
 
@@ -36,11 +38,15 @@ void HoldBackPlatformMessages(QtMsgType type, const QMessageLogContext& context,
   previousHandler(type, context, message);
 }
 
-// Once the display is open, what was held back is passed on as usual.
+// Once the display is open, what was held back is passed on as usual, except the news of
+// platform plugins that were tried and are not installed: on a Wayland desktop without
+// Qt's Wayland plugin the window opens through XWayland, and that is no fault to report.
 void ReleasePlatformMessages() {
   qInstallMessageHandler(previousHandler);
   for (const auto& [type, message] : heldBack) {
-    previousHandler(type, QMessageLogContext(), message);
+    if (!message.startsWith(QLatin1String("Could not find the Qt platform plugin"))) {
+      previousHandler(type, QMessageLogContext(), message);
+    }
   }
   heldBack.clear();
 }
@@ -60,6 +66,13 @@ int main(int argc, char* argv[]) {
   look::EnsureFonts();
 
   TForm1 Form1;
-  Form1.show();
+  // Declared after the window, so it goes first and hands the window back.
+  std::unique_ptr<WaylandFrame> frame;
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    frame = std::make_unique<WaylandFrame>(&Form1);
+    frame->show();
+  } else {
+    Form1.show();
+  }
   return QApplication::exec();
 }
