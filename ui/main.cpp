@@ -11,9 +11,10 @@
 
 namespace {
 
-// While the application object connects to the display, Qt's platform messages are held
-// back: without a display, or with one that refuses the program (say, for want of an X
-// cookie), Qt would end in a heap of warnings and an abort instead of one plain line.
+// While the application object connects to the display, Qt's messages are held back:
+// without a display, or with one that refuses the program (say, for want of an X cookie),
+// Qt would end in a heap of warnings and an abort instead of one plain line. The Wayland
+// plugin's own word on a missing socket comes without a category, so all are held back.
 QtMessageHandler previousHandler = nullptr;
 QList<std::pair<QtMsgType, QString>> heldBack;
 QString lastPlatformMessage;
@@ -27,15 +28,12 @@ void HoldBackPlatformMessages(QtMsgType type, const QMessageLogContext& context,
     std::_Exit(1);
   }
   if (context.category != nullptr &&
-      QLatin1String(context.category).startsWith(QLatin1String("qt.qpa"))) {
+      QLatin1String(context.category).startsWith(QLatin1String("qt.qpa")) &&
+      (type == QtWarningMsg || type == QtCriticalMsg)) {
     // The last warning names the platform that was tried last, usually X after Wayland.
-    if (type == QtWarningMsg || type == QtCriticalMsg) {
-      lastPlatformMessage = message.trimmed();
-    }
-    heldBack.append({type, message});
-    return;
+    lastPlatformMessage = message.trimmed();
   }
-  previousHandler(type, context, message);
+  heldBack.append({type, message});
 }
 
 // Once the display is open, what was held back is passed on as usual, except the news of
