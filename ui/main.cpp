@@ -3,15 +3,18 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "look.h"
 #include "tform1.h"
+#include "wayland_frame.h"
 
 namespace {
 
-// While the application object connects to the display, Qt's platform messages are held
-// back: without a display, or with one that refuses the program (say, for want of an X
-// cookie), Qt would end in a heap of warnings and an abort instead of one plain line.
+// While the application object connects to the display, Qt's messages are held back:
+// without a display, or with one that refuses the program (say, for want of an X cookie),
+// Qt would end in a heap of warnings and an abort instead of one plain line. The Wayland
+// plugin's own word on a missing socket comes without a category, so all are held back.
 QtMessageHandler previousHandler = nullptr;
 QList<std::pair<QtMsgType, QString>> heldBack;
 QString lastPlatformMessage;
@@ -25,22 +28,23 @@ void HoldBackPlatformMessages(QtMsgType type, const QMessageLogContext& context,
     std::_Exit(1);
   }
   if (context.category != nullptr &&
-      QLatin1String(context.category).startsWith(QLatin1String("qt.qpa"))) {
+      QLatin1String(context.category).startsWith(QLatin1String("qt.qpa")) &&
+      (type == QtWarningMsg || type == QtCriticalMsg)) {
     // The last warning names the platform that was tried last, usually X after Wayland.
-    if (type == QtWarningMsg || type == QtCriticalMsg) {
-      lastPlatformMessage = message.trimmed();
-    }
-    heldBack.append({type, message});
-    return;
+    lastPlatformMessage = message.trimmed();
   }
-  previousHandler(type, context, message);
+  heldBack.append({type, message});
 }
 
-// Once the display is open, what was held back is passed on as usual.
+// Once the display is open, what was held back is passed on as usual, except the news of
+// platform plugins that were tried and are not installed: on a Wayland desktop without
+// Qt's Wayland plugin the window opens through XWayland, and that is no fault to report.
 void ReleasePlatformMessages() {
   qInstallMessageHandler(previousHandler);
   for (const auto& [type, message] : heldBack) {
-    previousHandler(type, QMessageLogContext(), message);
+    if (!message.startsWith(QLatin1String("Could not find the Qt platform plugin"))) {
+      previousHandler(type, QMessageLogContext(), message);
+    }
   }
   heldBack.clear();
 }
@@ -60,6 +64,13 @@ int main(int argc, char* argv[]) {
   look::EnsureFonts();
 
   TForm1 Form1;
-  Form1.show();
+  // Declared after the window, so it goes first and hands the window back.
+  std::unique_ptr<WaylandFrame> frame;
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    frame = std::make_unique<WaylandFrame>(&Form1);
+    frame->show();
+  } else {
+    Form1.show();
+  }
   return QApplication::exec();
 }

@@ -211,7 +211,8 @@ void TForm1::CenterOnDesktop() {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
-  if (!centred_ && !event->spontaneous()) {
+  // Inside a frame of its own (on Wayland) the frame is the window to place.
+  if (!centred_ && !event->spontaneous() && isWindow()) {
     centred_ = true;
     CenterOnDesktop();
   }

@@ -1,5 +1,7 @@
 #include "look.h"
 
+#include <QByteArrayView>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -17,11 +19,17 @@ namespace {
 
 const QString kTahoma = QStringLiteral("Tahoma");
 
-// Debian's fonts-wine ships Tahoma for Wine's own use, outside fontconfig's folders.
-constexpr std::array<const char*, 2> kTahomaFiles = {
-    "/usr/share/wine/fonts/tahoma.ttf",
-    "/usr/share/wine/fonts/tahomabd.ttf",
-};
+// Debian's fonts-wine ships Tahoma for Wine's own use, outside fontconfig's folders. Its
+// bold face has Tahoma Bold's advance widths, which the layout was measured with, but strokes
+// no heavier than the regular face's: drawn as it is, bold text reads as regular text spaced
+// out. So it is registered as a regular-weight face under the style name "Bold", and Qt
+// emboldens its outlines whenever bold is asked for: bold strokes at the bold widths.
+constexpr const char* kTahomaFile = "/usr/share/wine/fonts/tahoma.ttf";
+constexpr const char* kTahomaBoldFile = "/usr/share/wine/fonts/tahomabd.ttf";
+const QString kBoldStyle = QStringLiteral("Bold");
+
+// Set once the light bold face is registered: bold Tahoma is then asked for by style name.
+bool emboldenedTahoma = false;
 
 // Stand-ins, nearest first. Liberation Sans comes before DejaVu Sans because it is the
 // narrower of the two, so the longest program line still fits the code panel.
@@ -80,6 +88,53 @@ WinMetrics TahomaWinMetrics(const QFont& font) {
   const double pixels = QFontInfo(font).pixelSize();
   return {static_cast<int>(std::lround(winAscent * pixels / unitsPerEm)),
           static_cast<int>(std::lround(winDescent * pixels / unitsPerEm))};
+}
+
+// The font with its weight class, style bits and bold flag set to regular, so that Qt treats
+// it as a face it must embolden. Returns nothing when the tables are not where they belong.
+QByteArray AsRegularWeight(QByteArray data) {
+  constexpr qsizetype kDirectory = 12;
+  constexpr qsizetype kRecord = 16;
+  if (data.size() < kDirectory) {
+    return {};
+  }
+  auto* bytes = reinterpret_cast<uchar*>(data.data());
+  const int tables = qFromBigEndian<quint16>(bytes + 4);
+  bool os2Done = false;
+  bool headDone = false;
+  for (int k = 0; k < tables && kDirectory + (k + 1) * kRecord <= data.size(); ++k) {
+    const uchar* record = bytes + kDirectory + k * kRecord;
+    const QByteArrayView tag(reinterpret_cast<const char*>(record), 4);
+    const quint32 offset = qFromBigEndian<quint32>(record + 8);
+    const quint32 length = qFromBigEndian<quint32>(record + 12);
+    if (offset > static_cast<quint64>(data.size()) || length > data.size() - offset) {
+      return {};
+    }
+    uchar* table = bytes + offset;
+    if (tag == "OS/2" && length >= 64) {
+      // usWeightClass at byte 4; fsSelection at byte 62: bit 5 bold, bit 6 regular.
+      qToBigEndian<quint16>(400, table + 4);
+      const quint16 selection = qFromBigEndian<quint16>(table + 62);
+      qToBigEndian<quint16>(static_cast<quint16>((selection & ~0x20U) | 0x40U), table + 62);
+      os2Done = true;
+    } else if (tag == "head" && length >= 46) {
+      // macStyle at byte 44: bit 0 bold.
+      const quint16 macStyle = qFromBigEndian<quint16>(table + 44);
+      qToBigEndian<quint16>(static_cast<quint16>(macStyle & ~0x1U), table + 44);
+      headDone = true;
+    }
+  }
+  return os2Done && headDone ? data : QByteArray();
+}
+
+bool RegisterLightBoldTahoma() {
+  QFile file{QLatin1String(kTahomaBoldFile)};
+  if (!file.open(QIODevice::ReadOnly)) {
+    return false;
+  }
+  const QByteArray regular = AsRegularWeight(file.readAll());
+  return !regular.isEmpty() && QFontDatabase::addApplicationFontFromData(regular) >= 0 &&
+         QFontDatabase::styles(kTahoma).contains(kBoldStyle);
 }
 
 QString SansFamily() {
@@ -151,8 +206,12 @@ void EnsureFonts() {
   if (HasFamily(kTahoma)) {
     return;
   }
-  for (const char* file : kTahomaFiles) {
-    QFontDatabase::addApplicationFont(QLatin1String(file));
+  QFontDatabase::addApplicationFont(QLatin1String(kTahomaFile));
+  emboldenedTahoma = RegisterLightBoldTahoma();
+  if (emboldenedTahoma) {
+    // Qt emboldens only below 64 device pixels; the cells' 40 px captions pass that on a
+    // screen scaled by two, and they must stay bold there too.
+    qputenv("QT_NO_SYNTHESIZED_BOLD_LIMIT", "1");
   }
 }
 
@@ -168,6 +227,11 @@ QFont Tahoma(int pixelSize, bool bold) {
   }
   font.setPixelSize(pixelSize);
   font.setBold(bold);
+  if (bold && emboldenedTahoma && family == kTahoma) {
+    // Both faces of the registered Tahoma have the regular weight; the style name picks the
+    // one with the bold widths.
+    font.setStyleName(kBoldStyle);
+  }
   return font;
 }
 

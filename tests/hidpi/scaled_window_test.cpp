@@ -198,7 +198,10 @@ class ScaledWindowTest : public QObject {
         from = {r.right() + outside, r.center().y()}, step = {-1, 0}, expected = bottomRight;
         break;
       case Side::Bottom:
-        from = {r.center().x(), r.bottom() + outside}, step = {0, -1}, expected = bottomRight;
+        // The index stands centred under its cell, its bold digit's top close below the
+        // edge; the bottom edge is read a quarter of the way along, clear of the digit.
+        from = {r.left() + r.width() / 4, r.bottom() + outside}, step = {0, -1},
+        expected = bottomRight;
         break;
     }
     expected.append(panel->color());

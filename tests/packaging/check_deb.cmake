@@ -1,6 +1,8 @@
 # Builds the Debian package from the build tree and checks what a teacher's computer would get:
-# the control fields, the dependencies and exactly the files the program needs.
-# Arguments: CPACK, CONFIG (CPackConfig.cmake), OUT (scratch folder), VERSION, APP_ID.
+# the control fields, the dependencies and exactly the files the program needs. The package
+# stays in OUT for the lintian test.
+# Arguments: CPACK, CONFIG (CPackConfig.cmake), OUT (scratch folder), VERSION (the package's,
+# with its Debian revision), APP_ID.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -32,7 +34,7 @@ if(NOT EXISTS ${deb})
 endif()
 
 # Control fields.
-foreach(field Package Version Architecture Section Maintainer Depends Description)
+foreach(field Package Version Architecture Section Maintainer Depends Recommends Description)
   run(dpkg-deb --field ${deb} ${field})
   string(STRIP "${out}" ${field})
 endforeach()
@@ -63,12 +65,18 @@ foreach(relation IN LISTS depends)
   string(REGEX REPLACE " .*" "" name "${relation}")
   list(APPEND names ${name})
 endforeach()
-foreach(needed libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6
-               qt6-qpa-plugins fonts-wine fonts-liberation)
+foreach(needed libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-wine fonts-liberation)
   if(NOT needed IN_LIST names)
     message(SEND_ERROR "Depends lacks ${needed}: ${Depends}")
   endif()
 endforeach()
+# Debian 12 keeps the X11 platform plugin in libqt6gui6; the Wayland one makes it better.
+foreach(unneeded qt6-qpa-plugins qt6-wayland)
+  if(unneeded IN_LIST names)
+    message(SEND_ERROR "Depends names ${unneeded}: ${Depends}")
+  endif()
+endforeach()
+expect("Recommends" "${Recommends}" "qt6-wayland")
 foreach(relation IN LISTS depends)
   if(relation MATCHES "^libqt6core6 " AND NOT relation MATCHES "\\(>= 6\\.")
     message(SEND_ERROR "libqt6core6 without a version from shlibdeps: '${relation}'")
@@ -99,6 +107,10 @@ endforeach()
 set(expected_files
   usr/bin/array-loops
   usr/share/applications/${APP_ID}.desktop
+  usr/share/doc/array-loops/changelog.Debian.gz
+  usr/share/doc/array-loops/copyright
+  usr/share/lintian/overrides/array-loops
+  usr/share/man/man1/array-loops.1.gz
   usr/share/metainfo/${APP_ID}.metainfo.xml)
 foreach(side 16 24 32 48 256)
   list(APPEND expected_files usr/share/icons/hicolor/${side}x${side}/apps/array-loops.png)
@@ -125,4 +137,13 @@ run(desktop-file-validate ${root}/usr/share/applications/${APP_ID}.desktop)
 run(file --brief ${root}/usr/bin/array-loops)
 if(NOT out MATCHES "ELF .* executable" OR out MATCHES "not stripped")
   message(SEND_ERROR "usr/bin/array-loops: ${out}")
+endif()
+
+# Both compressed files are whole, and the changelog begins with this version.
+run(gzip --test ${root}/usr/share/man/man1/array-loops.1.gz
+    ${root}/usr/share/doc/array-loops/changelog.Debian.gz)
+execute_process(COMMAND zcat ${root}/usr/share/doc/array-loops/changelog.Debian.gz
+  OUTPUT_VARIABLE changelog)
+if(NOT changelog MATCHES "^array-loops \\(${VERSION}\\) ")
+  message(SEND_ERROR "changelog.Debian.gz does not begin with version ${VERSION}:\n${changelog}")
 endif()
