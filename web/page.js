@@ -229,6 +229,56 @@ var ArrayLoopsPage = (function () {
     });
   });
 
+  // What a screen reader reads from the focus on when the page has loaded (Orca's default in
+  // Firefox): Start and the task, and nothing that can take the focus. Orca moves the focus
+  // to where it was reading when a key cuts that reading short, so Auto, read after Start,
+  // would take the learner's first Space. The order of the tree, not of the page, puts the
+  // listing and the memory before the bar, the credit and the other buttons before Start in
+  // it, and the task last; Tab keeps the bar's order. The indexes under the cells are for
+  // the eye: each cell's name says its index.
+  function ids(elements) {
+    return elements.map(function (element) { return element.id; }).join(" ");
+  }
+  firstPage.setAttribute("aria-owns", ids([listing, memory, bar, task]));
+  bar.setAttribute("aria-owns", ids([bar.querySelector(".label")].concat(buttons.slice(1),
+                                                                          buttons[0])));
+  Array.prototype.forEach.call(memory.querySelectorAll(".label"), function (label) {
+    if (/^\d+$/.test(label.textContent)) {
+      label.setAttribute("aria-hidden", "true");
+    }
+  });
+
+  // Space and Enter always press a button of the bar. A screen reader that puts its reading
+  // position on a caption or a disabled button leaves the focus on the document, and the
+  // learner's next key would press nothing: it presses the button the focus rule gives (the
+  // one last focused, if it can still be pressed), which takes the focus back and is
+  // announced. The key acts when it goes down, not when it comes up as a button's own Space
+  // would: in between, the reader may have moved the focus once more.
+  var home = buttons[0];
+  bar.addEventListener("focusin", function (event) {
+    if (buttons.indexOf(event.target) >= 0) {
+      home = event.target;
+    }
+  });
+  document.addEventListener("keydown", function (event) {
+    var focused = document.activeElement;
+    if ((event.key !== " " && event.key !== "Enter") || event.altKey || event.ctrlKey
+        || event.metaKey || event.shiftKey || firstPage.hidden
+        || (focused && focused.getAttribute("role") === "tab")) {
+      return;
+    }
+    event.preventDefault();
+    if (!ready || (event.repeat && event.key === " ")) {
+      return;
+    }
+    var button = buttons.indexOf(focused) >= 0 && !focused.disabled
+        ? focused : buttons[Module._page_focus_home(buttons.indexOf(home))];
+    if (button !== focused) {
+      button.focus();
+    }
+    button.click();
+  }, true);
+
   function record(source, start) {
     tickLog.push({ source: source, start: start, end: performance.now() });
   }
@@ -254,6 +304,10 @@ var ArrayLoopsPage = (function () {
     });
   });
 
+  // The learner's first key press starts a run, as on the desktop; the focus is there
+  // before the page has loaded, so that a screen reader reads the page from it.
+  buttons[0].focus();
+
   return {
     // The step timer of the core: one countdown at a time.
     arm: function (milliseconds) {
@@ -266,8 +320,6 @@ var ArrayLoopsPage = (function () {
     started: function () {
       ready = true;
       document.documentElement.setAttribute("data-ready", "");
-      // The learner's first key press starts a run, as on the desktop.
-      document.getElementById(BUTTONS[0]).focus();
     },
     stepped: function () {
       stepCount += 1;
