@@ -56,12 +56,20 @@ std::string CellSpeech(Cell cell, const std::string& text, Mark mark) {
 
 std::string Narrator::Tell(const Scene& before, const Scene& after) {
   std::string text = Announcement(before, after);
+  if (!text.empty() && text == told_) {
+    const auto space = text.find(' ');
+    text = space == std::string::npos ? text + ' ' + kAgain
+                                      : text.insert(space + 1, std::string(kAgain) + ' ');
+  }
   if (MustBeSaid(before, after)) {
     if (!text.empty()) {
       pace_.Pressed(text);
     }
   } else if (!pace_.Ticked(text, Minor(before, after))) {
     text.clear();
+  }
+  if (!text.empty()) {
+    told_ = text;
   }
   return text;
 }

@@ -23,6 +23,9 @@ inline constexpr char kLine[] = "Строка";
 inline constexpr char kCurrentLine[] = "текущая строка";
 inline constexpr char kActiveBlock[] = "активный блок";
 inline constexpr char kScreen[] = "Экран";
+// Put after the first word of a text that would repeat the one told last ("Экран ещё 9."):
+// a screen reader takes a text equal to the last one it was given for an echo and drops it.
+inline constexpr char kAgain[] = "ещё";
 
 const char* MarkWord(Mark mark);
 
@@ -43,13 +46,15 @@ std::string CellSpeech(Cell cell, const std::string& text, Mark mark);
 
 // What a screen reader is given of each press or tick: the words of announcement.h for
 // the change from the scene before to the scene after, or nothing, on a tick of automatic
-// stepping whose words would come too late (speech_pace.h).
+// stepping whose words would come too late (speech_pace.h). No two texts told one after
+// the other are the same.
 class Narrator {
  public:
   std::string Tell(const Scene& before, const Scene& after);
 
  private:
   SpeechPace pace_;
+  std::string told_;  // the last text given
 };
 
 }  // namespace demo

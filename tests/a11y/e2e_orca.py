@@ -38,8 +38,9 @@ PAUSE_WORDS = "Пауза."
 # A cell named in an announcement: "A[0] равно минус 1", on a tick "A[3] 2.".
 CELL = re.compile(r"(?:^|, )(i|A\[\d+\]) ")
 # A tick's words: the element written, the value printed or i, briefly.
-TICK = re.compile(r"^(?:A\[(\d+)\] (?:минус )?\d+|Экран (?:минус )?\d+|Экран новая строка|"
-                  r"i \d+)\.$")
+# A text that would repeat the one before it says "ещё" after its first word.
+TICK = re.compile(r"^(?:A\[(\d+)\] (?:ещё )?(?:минус )?\d+|Экран (?:ещё )?(?:минус )?\d+|"
+                  r"Экран новая строка|i (?:ещё )?\d+)\.$")
 
 # The interval of automatic stepping, the time it runs here, and how far behind its last
 # tick a voice saying everything Orca was sent may fall silent.
