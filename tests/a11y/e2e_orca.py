@@ -145,7 +145,7 @@ BROWSER_WORDS = re.compile(r"^(Chromium frame\.|Loading\.  Please wait\.|Finishe
 
 
 # Orca's summary of a page on load: the page's content is in one main landmark.
-PAGE_SUMMARY = re.compile(r"^Page has 1 landmark\.$")
+PAGE_SUMMARY = re.compile(r"^Page has (1 heading and )?1 landmark\.$")
 
 
 def run(command, title, window, browser=False, screen="1280x1024", settings=None):
