@@ -144,8 +144,9 @@ BROWSER_WORDS = re.compile(r"^(Chromium frame\.|Loading\.  Please wait\.|Finishe
                            r"Focus mode|Browse mode)$")
 
 
-# Orca's summary of a page on load: the page's content is in one main landmark.
-PAGE_SUMMARY = re.compile(r"^Page has (1 heading and )?1 landmark\.$")
+# Orca's summary of a page on load: the page's content is in one main landmark, with the
+# page's one heading.
+PAGE_SUMMARY = re.compile(r"^Page has 1 landmark(, 1 heading)?\.$")
 
 
 def run(command, title, window, browser=False, screen="1280x1024", settings=None):

@@ -66,8 +66,8 @@ FIREFOX_PREFS = {
 # The reading on load, from the focus on, at espeak-ng's default Russian rate: the most it
 # may take.
 READING_MOST = 20.0
-# After the reading: this long with nothing new read.
-READING_DONE = 2.5
+# What Orca logs when it has read everything it meant to read.
+READING_DONE = "WEB: textLines complete"
 
 
 def chromium(page):
@@ -139,12 +139,11 @@ def reload_and_read(session, checks, name, first_space=None):
     checks.expect(begun() and not fallen(), "%s: Orca reads the page from Start on" % name,
                   repr(session.events_since(mark)))
     if first_space is None:
-        count, quiet = -1, time.monotonic()
-        while time.monotonic() - quiet < READING_DONE and time.monotonic() - began < 60:
-            words = page_words(session.events_since(mark))
-            if len(words) != count:
-                count, quiet = len(words), time.monotonic()
+        done = lambda: any(READING_DONE in line for line in session.log_lines()[mark:])
+        while not done() and time.monotonic() - began < 60:
             time.sleep(0.1)
+        checks.expect(done(), "%s: Orca reads to the end" % name)
+        time.sleep(0.5)
     else:
         time.sleep(first_space)
     return page_words(session.events_since(mark)), began - reloaded
