@@ -14,7 +14,7 @@
 #include "demonstration.h"
 #include "facts.h"
 #include "narration.h"
-#include "page_speech.h"
+#include "markup_ids.h"
 #include "sample_program.h"
 
 namespace {

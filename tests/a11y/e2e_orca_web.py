@@ -118,21 +118,25 @@ def reload_and_read(session, checks, name, first_space=None):
     long after it began. Returns (pieces read, seconds from the reload to the reading).
 
     Orca 43 now and then fails on the focus event of a page that is loading ("ERROR: Could
-    not process object:state-changed:focused") and then starts from the first tab, in focus
-    mode, reading nothing; the page is reloaded again then, up to three times."""
+    not process object:state-changed:focused") and then starts from the top of the page, at
+    the first tab, in focus mode, reading nothing; the page is reloaded again then, up to
+    three times."""
     for attempt in range(3):
         mark = session.mark()
         reloaded = time.monotonic()
         session.key("F5")
         begun = lambda: any(kind in ("speech", "read") and "Start" in text
                             for kind, text in session.events_since(mark))
-        fallen = lambda: any(text == "Focus mode" for _, text in session.events_since(mark))
+        # The first piece Orca reads, or its switch to focus mode on the first tab.
+        first = lambda: next((text for kind, text in session.events_since(mark)
+                              if kind == "read" or text == "Focus mode"), None)
+        fallen = lambda: first() is not None and first() != "Start"
         deadline = time.monotonic() + 20
         while not begun() and not fallen() and time.monotonic() < deadline:
             time.sleep(0.05)
         if not fallen():
             break
-        print("info %s: Orca began at the first tab, reloading again: %r"
+        print("info %s: Orca began at the top, reloading again: %r"
               % (name, session.events_since(mark)), flush=True)
         time.sleep(1.0)
     began = time.monotonic()
@@ -154,7 +158,9 @@ def with_defaults(browser, page):
     started = time.monotonic()
     with OrcaSession() as session:
         program = session.launch(BROWSERS[browser](page)(session), env=BROWSER_ENV[browser])
-        learner = Learner(session, checks)
+        # The reader may move the focus after the key has pressed the button, and the page
+        # then puts it back: Orca names the button a second time.
+        learner = Learner(session, checks, repeated_focus=True)
         mark = session.mark()
         try:
             session.focus_window("^" + re.escape(TITLE), seconds=40)

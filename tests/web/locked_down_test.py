@@ -26,7 +26,7 @@ class Run:
         self.browser.click("bbNext", 91)
         state = self.browser.read_state()
         self.assertEqual(state["buttons"], browser.IDLE, "the run ended")
-        self.assertEqual(state["screen"].split("\n")[-1], END)
+        self.assertEqual(state["screen"].rstrip("\n").split("\n")[-1], END)
         self.assertEqual(self.browser.driver.execute_script(
             "return window.__arrayLoops.stepCount;"), 92)
 
