@@ -13,13 +13,13 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <span>
 #include <utility>
 
 #include "accessibility.h"
 #include "cell_panel.h"
 #include "code_listing.h"
 #include "focus.h"
+#include "form_layout.h"
 #include "look.h"
 #include "memory_cells.h"
 #include "narration.h"
@@ -32,49 +32,24 @@
 
 namespace {
 
-// Where the pages sit inside the tab widget: 1048 x 578 below the tab strip, with the
-// pane's margin of 4 pixels around them.
-constexpr QRect kPageRect{4, 24, 1048, 578};
-constexpr int kPaneBorder = 4;
-
-// The Designer files store point sizes; the window's fonts are character heights in pixels
-// at 96 dots per inch (8 pt is 11 px), whatever the screen's own resolution.
-QFont PixelFont(const QFont& stored) {
-  const int pixels = qRound(stored.pointSizeF() * 96.0 / 72.0);
-  return stored.family() == QLatin1String("Courier New") ? look::CourierNew(pixels, stored.bold())
-                                                         : look::Tahoma(pixels, stored.bold());
+// The window definition stores point sizes; every front end shows the character heights in
+// pixels that its reader worked out, whatever the screen's own resolution.
+QFont PixelFont(const form::Font& font) {
+  return font.face == form::Face::CourierNew ? look::CourierNew(font.pixels, font.bold)
+                                             : look::Tahoma(font.pixels, font.bold);
 }
 
-// Every font the definition sets on `root` and below it, in pixels.
+// Every font the definition sets on a component at or below `root`.
 void ApplyPixelFonts(QWidget* root) {
-  QList<QWidget*> set;
-  for (QWidget* widget : root->findChildren<QWidget*>()) {
-    // A font already given in pixels (the listing's rows) has no point size to convert.
-    if (widget->testAttribute(Qt::WA_SetFont) && widget->font().pointSizeF() > 0) {
-      set.append(widget);
+  for (const form::FontOf& set : form::kFonts) {
+    const QString name = QString::fromUtf8(set.component.data(), set.component.size());
+    if (root->objectName() == name) {
+      root->setFont(PixelFont(set.font));
+    } else if (auto* widget = root->findChild<QWidget*>(name)) {
+      widget->setFont(PixelFont(set.font));
     }
   }
-  if (root->testAttribute(Qt::WA_SetFont)) {
-    root->setFont(PixelFont(root->font()));
-  }
-  for (QWidget* widget : set) {
-    widget->setFont(PixelFont(widget->font()));
-  }
 }
-
-// Labels whose size is the extent of their text.
-constexpr std::array kAutoSized = {"Label2",  "Label1",  "Label5",  "Label18", "Label10",
-                                   "Label11", "Label12", "Label13", "Label14", "Label15",
-                                   "Label16", "Label17", "Label6"};
-// Labels stretched across their parent: only the height follows the font.
-constexpr std::array kAutoHeight = {"Label3", "Label8"};
-// Labels whose size is defined; their text still stands on the original's baseline.
-constexpr std::array kFixedSize = {"Label4"};
-
-// The credit stands this far from the right and bottom edges of the button bar.
-constexpr int kCreditRight = 3;
-constexpr int kCreditBottom = 4;
-const QString kCredit = QStringLiteral("array-loops " ARRAY_LOOPS_VERSION);
 
 // Calls its action once, when the watched widget is first shown.
 class OnFirstShow : public QObject {
@@ -111,13 +86,15 @@ TForm1::TForm1(QWidget* parent)
   setWindowIcon(AppIcon());
 
   // The style belongs to the tab widget, which outlives every use of it.
-  auto* pages = new PageStyle(kPageRect, kPaneBorder);
+  auto* pages = new PageStyle(QRect(form::kPageRect.left, form::kPageRect.top,
+                                    form::kPageRect.width, form::kPageRect.height),
+                              form::kPaneBorder);
   pages->setParent(ui->PageControl1);
   ui->PageControl1->setStyle(pages);
   ui->PageControl1->tabBar()->setStyle(pages);
   // A page in the back gets its size only when first brought forward; give it now.
   for (int k = 0; k < ui->PageControl1->count(); ++k) {
-    ui->PageControl1->widget(k)->resize(kPageRect.size());
+    ui->PageControl1->widget(k)->resize(form::kPageRect.width, form::kPageRect.height);
   }
 
   ApplyFonts();
@@ -165,6 +142,7 @@ void TForm1::BuildProgramPage() {
 }
 
 void TForm1::ApplyFonts() {
+  setFont(PixelFont(form::kWindowFont));
   ApplyPixelFonts(this);
 }
 
@@ -184,7 +162,6 @@ void TForm1::ApplyLook() {
     Q_ASSERT(buttons_[k] != nullptr);
     buttons_[k]->setIcon(ButtonPicture(static_cast<demo::Button>(k)));
   }
-  ui->Label9->setText(kCredit);
 }
 
 namespace {
@@ -197,29 +174,33 @@ void PlaceBaseline(QLabel* label) {
 }  // namespace
 
 void TForm1::SizeLabels() {
-  for (const auto& names :
-       {std::span<const char* const>(kAutoSized), std::span<const char* const>(kAutoHeight),
-        std::span<const char* const>(kFixedSize)}) {
-    for (const char* name : names) {
-      PlaceBaseline(findChild<QLabel*>(QLatin1String(name)));
+  for (const form::Caption& caption : form::kCaptions) {
+    auto* label =
+        findChild<QLabel*>(QString::fromUtf8(caption.component.data(), caption.component.size()));
+    Q_ASSERT(label != nullptr);
+    PlaceBaseline(label);
+    const int height = look::LineHeight(label->font());
+    const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    switch (caption.sizing) {
+      case form::Sizing::Fixed:
+        break;
+      case form::Sizing::Text:
+        label->resize(width, height);
+        break;
+      case form::Sizing::TextHeight:
+        label->resize(label->width(), height);
+        break;
+      case form::Sizing::Credit: {
+        // The program's name, then the version it was built as.
+        label->setText(label->text() + QStringLiteral(" " ARRAY_LOOPS_VERSION));
+        const int credit = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        const QWidget* corner = label->parentWidget();
+        label->setGeometry(corner->width() - form::kCreditRight - credit,
+                           corner->height() - form::kCreditBottom - height, credit, height);
+        break;
+      }
     }
   }
-  PlaceBaseline(ui->Label9);
-  for (const char* name : kAutoSized) {
-    auto* label = findChild<QLabel*>(QLatin1String(name));
-    const QFontMetrics metrics(label->font());
-    label->resize(metrics.horizontalAdvance(label->text()), look::LineHeight(label->font()));
-  }
-  for (const char* name : kAutoHeight) {
-    auto* label = findChild<QLabel*>(QLatin1String(name));
-    label->resize(label->width(), look::LineHeight(label->font()));
-  }
-  // The credit is anchored to the bottom right corner of the button bar.
-  QLabel* credit = ui->Label9;
-  const int width = QFontMetrics(credit->font()).horizontalAdvance(credit->text());
-  const int height = look::LineHeight(credit->font());
-  credit->setGeometry(ui->Panel6->width() - kCreditRight - width,
-                      ui->Panel6->height() - kCreditBottom - height, width, height);
 }
 
 void TForm1::CenterOnDesktop() {

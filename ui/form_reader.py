@@ -1,0 +1,352 @@
+#!/usr/bin/env python3
+"""Reads the window definition, ui/form1.ui with ui/program_page.ui, for every front end.
+
+    form_reader.py json OUT     every component, as JSON (the page's build)
+    form_reader.py header OUT   the layout the desktop front ends work out from it, as C++
+
+The Qt window is made from the same files by uic; what uic does not work out (each
+component's font as a character height in pixels, how a caption is sized, where the credit
+line is anchored, where the pages sit inside the tab widget) is worked out here, once, and
+handed to every front end. Anything in the files this reader does not understand stops the
+build: a silent guess would let the front ends drift apart.
+
+Every rectangle is [left, top, width, height] in pixels at 96 dots per inch, inside the
+component's parent; a page's rectangle is inside the tab widget.
+"""
+
+import argparse
+import json
+import math
+import sys
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+FORM_UI = "ui/form1.ui"
+# The second page is a definition of its own, so the desktop builds it only when it is first
+# shown; every front end places what it holds on TabSheet2 as if the window held it.
+PROGRAM_PAGE_UI = "ui/program_page.ui"
+PROGRAM_SHEET = "TabSheet2"
+
+# Properties that change nothing a front end shows, with the reason.
+IGNORED = {
+    "textFormat",            # every caption is plain text
+    "lineWidth",             # one-pixel bevels throughout
+    "currentIndex",          # the first page is in front at start
+    "tabPosition",           # tabs along the top
+    "documentMode",
+    "tabChangesFocus",       # Tab leaves a text area anyway
+    "textInteractionFlags",  # read-only text areas select and copy
+}
+UNDERSTOOD = {"geometry", "font", "palette", "text", "windowTitle", "autoFillBackground",
+              "frameShape", "frameShadow", "alignment", "inert", "caption", "accessibleName",
+              "readOnly", "verticalScrollBarPolicy", "horizontalScrollBarPolicy",
+              "lineWrapMode", "iconSize", "sizing"} | IGNORED
+
+FACES = ("Tahoma", "Courier New")
+# How a caption's box follows its text: Fixed as defined; Text the extent of its text;
+# TextHeight stretched across its parent, one text line high; Credit the extent of its text,
+# anchored to its parent's bottom right corner, followed by the program's version.
+SIZINGS = ("Fixed", "Text", "TextHeight", "Credit")
+SCROLL = {"Qt::ScrollBarAlwaysOn": "on", "Qt::ScrollBarAlwaysOff": "off"}
+PALETTE_ROLES = {"Window": "background", "WindowText": "textColour", "Base": "base"}
+
+
+class DefinitionError(Exception):
+    pass
+
+
+def fail(source, message):
+    raise DefinitionError("%s: %s" % (source, message))
+
+
+def pixels(points):
+    """A point size as a character height in pixels at 96 dots per inch (8 pt is 11 px)."""
+    return math.floor(points * 96 / 72 + 0.5)
+
+
+class Widget:
+    def __init__(self, source, node):
+        self.source = source
+        self.cls = node.get("class")
+        self.name = node.get("name")
+        self.props = {prop.get("name"): prop for prop in node.findall("property")}
+        for name in self.props:
+            if name not in UNDERSTOOD:
+                fail(source, "%s: property %s is not understood" % (self.name, name))
+        self.title = None
+        for attribute in node.findall("attribute"):
+            if attribute.get("name") != "title":
+                fail(source, "%s: unknown attribute %s" % (self.name, attribute.get("name")))
+            self.title = attribute.findtext("string")
+        self.children = [Widget(source, child) for child in node.findall("widget")]
+
+    def string(self, prop):
+        node = self.props.get(prop)
+        return None if node is None else node.findtext("string")
+
+    def enum(self, prop):
+        node = self.props.get(prop)
+        return None if node is None else (node.findtext("enum") or node.findtext("set"))
+
+    def flag(self, prop):
+        node = self.props.get(prop)
+        return node is not None and node.findtext("bool") == "true"
+
+    def rect(self):
+        node = self.props.get("geometry")
+        if node is None:
+            fail(self.source, "%s has no geometry" % self.name)
+        rect = node.find("rect")
+        return [int(rect.findtext(k)) for k in ("x", "y", "width", "height")]
+
+    def font(self):
+        node = self.props.get("font")
+        if node is None:
+            return None
+        font = node.find("font")
+        family = font.findtext("family")
+        if family not in FACES:
+            fail(self.source, "%s: unknown face %s" % (self.name, family))
+        return {"family": family, "pixels": pixels(int(font.findtext("pointsize"))),
+                "bold": font.findtext("bold") == "true"}
+
+    def colours(self):
+        """The palette's colours by what they colour; every group must agree."""
+        node = self.props.get("palette")
+        found = {}
+        if node is None:
+            return found
+        for group in ("active", "inactive", "disabled"):
+            for g in node.find("palette").findall(group):
+                for role in g.findall("colorrole"):
+                    key = PALETTE_ROLES.get(role.get("role"))
+                    if key is None:
+                        fail(self.source, "%s: palette role %s is not understood"
+                             % (self.name, role.get("role")))
+                    c = role.find("brush/color")
+                    value = [int(c.findtext(k)) for k in ("red", "green", "blue")]
+                    if found.setdefault(key, value) != value:
+                        fail(self.source, "%s: the %s colour differs between groups"
+                             % (self.name, key))
+        return found
+
+    def walk(self):
+        yield self
+        for child in self.children:
+            yield from child.walk()
+
+
+def describe(widget, parent, parent_rect):
+    """One component as the front ends take it."""
+    c = {"name": widget.name, "class": widget.cls, "parent": parent.name if parent else "",
+         "rect": widget.rect()}
+    font = widget.font()
+    if font is not None:
+        c["font"] = font
+    for prop in ("text", "caption", "accessibleName"):
+        if widget.string(prop) is not None:
+            c[prop] = widget.string(prop)
+    colours = widget.colours()
+    if "background" in colours and not widget.flag("autoFillBackground"):
+        fail(widget.source, "%s has a background colour but does not fill it" % widget.name)
+    if widget.flag("autoFillBackground"):
+        # Without a colour of its own a filled component shows the face of the desktop's
+        # buttons and panels.
+        colours.setdefault("background", "clBtnFace")
+    c.update(colours)
+    if widget.cls == "QFrame":
+        shape, shadow = widget.enum("frameShape"), widget.enum("frameShadow")
+        if shape == "QFrame::Panel" and shadow == "QFrame::Raised":
+            c["frame"] = "raised"
+        elif shape not in (None, "QFrame::NoFrame") or shadow is not None:
+            fail(widget.source, "%s: frame %s %s is not understood" % (widget.name, shape, shadow))
+    if widget.cls == "QLabel":
+        alignment = widget.enum("alignment") or ""
+        if "AlignHCenter" in alignment:
+            c["align"] = "center"
+        elif "AlignLeft" in alignment:
+            c["align"] = "left"
+        else:
+            fail(widget.source, "%s: alignment %s is not understood" % (widget.name, alignment))
+        c["inert"] = widget.flag("inert")
+        sizing = widget.string("sizing") or "Fixed"
+        if sizing not in SIZINGS:
+            fail(widget.source, "%s: sizing %s is not one of %s" % (widget.name, sizing, SIZINGS))
+        c["sizing"] = sizing
+        if sizing == "Credit":
+            x, y, w, h = c["rect"]
+            c["anchor"] = {"right": parent_rect[2] - x - w, "bottom": parent_rect[3] - y - h}
+    elif widget.string("sizing") is not None or widget.flag("inert"):
+        fail(widget.source, "%s: only a caption is sized by its text or inert" % widget.name)
+    if widget.cls == "QPushButton":
+        size = widget.props.get("iconSize")
+        if size is None:
+            fail(widget.source, "%s: a button without a picture size" % widget.name)
+        c["picture"] = int(size.find("size").findtext("width"))
+        if c["picture"] != int(size.find("size").findtext("height")):
+            fail(widget.source, "%s: a picture that is not square" % widget.name)
+    if widget.cls == "QPlainTextEdit":
+        if widget.enum("lineWrapMode") != "QPlainTextEdit::WidgetWidth" or not widget.flag(
+                "readOnly"):
+            fail(widget.source, "%s: expected a read-only text box that wraps" % widget.name)
+        c["scroll"] = {}
+        for prop, axis in (("horizontalScrollBarPolicy", "x"), ("verticalScrollBarPolicy", "y")):
+            if widget.enum(prop) not in SCROLL:
+                fail(widget.source, "%s: %s %s is not understood"
+                     % (widget.name, prop, widget.enum(prop)))
+            c["scroll"][axis] = SCROLL[widget.enum(prop)]
+    if widget.cls not in ("QFrame", "QLabel", "CellPanel", "QPushButton", "QPlainTextEdit"):
+        fail(widget.source, "%s: component class %s is not understood" % (widget.name, widget.cls))
+    return c
+
+
+def read(root=ROOT):
+    """The window definition as one plain value."""
+    node = ET.parse(root / FORM_UI).getroot().find("widget")
+    if node is None or node.get("name") != "Form1":
+        fail(FORM_UI, "the window Form1 is missing")
+    form = Widget(FORM_UI, node)
+    if len(form.children) != 1 or form.children[0].cls != "QTabWidget":
+        fail(FORM_UI, "expected the window to hold one tab widget")
+    tabs = form.children[0]
+    pages = tabs.children
+    if not pages or any(p.cls != "QWidget" or p.title is None for p in pages):
+        fail(FORM_UI, "expected the tab widget to hold pages with tab captions")
+    sheet = next((p for p in pages if p.name == PROGRAM_SHEET), None)
+    if sheet is None or sheet.children:
+        fail(FORM_UI, "expected an empty page %s for the program text" % PROGRAM_SHEET)
+    page_node = ET.parse(root / PROGRAM_PAGE_UI).getroot().find("widget")
+    if page_node is None or page_node.get("name") != "ProgramPage":
+        fail(PROGRAM_PAGE_UI, "the page ProgramPage is missing")
+    program_page = Widget(PROGRAM_PAGE_UI, page_node)
+    sheet.children = program_page.children
+
+    # A page is as large as what the first one holds; it sits centred across the tab widget,
+    # the margin around it the same at the sides and the bottom, the tab strip above it.
+    width, height = tabs.rect()[2:]
+    page_w = max(x + w for x, _, w, _ in (c.rect() for c in pages[0].children))
+    page_h = max(y + h for _, y, _, h in (c.rect() for c in pages[0].children))
+    border = (width - page_w) // 2
+    page_rect = [border, height - page_h - border, page_w, page_h]
+    if program_page.rect()[2:] != page_rect[2:]:
+        fail(PROGRAM_PAGE_UI, "the page is not %d x %d" % tuple(page_rect[2:]))
+
+    components = []
+    for page in pages:
+        def add(widget, parent, parent_rect):
+            c = describe(widget, parent, parent_rect)
+            components.append(c)
+            for child in widget.children:
+                add(child, widget, c["rect"])
+        for child in page.children:
+            add(child, page, page_rect)
+    return {
+        "window": {"name": form.name, "title": form.string("windowTitle"),
+                   "size": form.rect()[2:], "font": form.font()},
+        "tabs": {"name": tabs.name, "rect": tabs.rect(), "pageRect": page_rect,
+                 "paneBorder": border,
+                 "pages": [{"name": p.name, "title": p.title} for p in pages]},
+        "components": components,
+    }
+
+
+# ---------------------------------------------------------------------------------------
+# C++ for the desktop front ends.
+
+def header(form):
+    tabs = form["tabs"]
+    lines = [
+        "// Written by ui/form_reader.py from ui/form1.ui and ui/program_page.ui; do not edit.",
+        "#pragma once",
+        "",
+        "#include <array>",
+        "#include <string_view>",
+        "",
+        "namespace form {",
+        "",
+        "struct Rect {",
+        "  int left, top, width, height;",
+        "};",
+        "",
+        "enum class Face { Tahoma, CourierNew };",
+        "",
+        "struct Font {",
+        "  Face face;",
+        "  int pixels;  // character height at 96 dots per inch",
+        "  bool bold;",
+        "};",
+        "",
+        "// How a caption's box follows its text; every caption of the window is listed.",
+        "enum class Sizing { Fixed, Text, TextHeight, Credit };",
+        "",
+        "struct FontOf {",
+        "  std::string_view component;",
+        "  Font font;",
+        "};",
+        "",
+        "struct Caption {",
+        "  std::string_view component;",
+        "  Sizing sizing;",
+        "};",
+        "",
+        "// Where the pages sit inside the tab widget, and the pane's margin around them.",
+        "inline constexpr Rect kPageRect{%d, %d, %d, %d};" % tuple(tabs["pageRect"]),
+        "inline constexpr int kPaneBorder = %d;" % tabs["paneBorder"],
+        "inline constexpr Font kWindowFont{Face::%s, %d, %s};" % (
+            form["window"]["font"]["family"].replace(" ", ""), form["window"]["font"]["pixels"],
+            "true" if form["window"]["font"]["bold"] else "false"),
+        "",
+    ]
+    fonts = [c for c in form["components"] if "font" in c]
+    lines.append("inline constexpr std::array<FontOf, %d> kFonts{{" % len(fonts))
+    for c in fonts:
+        f = c["font"]
+        lines.append("    {\"%s\", {Face::%s, %d, %s}}," % (
+            c["name"], f["family"].replace(" ", ""), f["pixels"], "true" if f["bold"] else "false"))
+    lines.append("}};")
+    lines.append("")
+    captions = [c for c in form["components"] if "sizing" in c]
+    lines.append("inline constexpr std::array<Caption, %d> kCaptions{{" % len(captions))
+    for c in captions:
+        lines.append("    {\"%s\", Sizing::%s}," % (c["name"], c["sizing"]))
+    lines.append("}};")
+    credit = [c for c in form["components"] if c.get("sizing") == "Credit"]
+    if len(credit) != 1:
+        fail(FORM_UI, "expected one credit line, found %d" % len(credit))
+    lines += [
+        "",
+        "// The credit line stands this far from its parent's right and bottom edges.",
+        "inline constexpr int kCreditRight = %d;" % credit[0]["anchor"]["right"],
+        "inline constexpr int kCreditBottom = %d;" % credit[0]["anchor"]["bottom"],
+        "",
+        "}  // namespace form",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+def write_if_changed(path, text):
+    path = Path(path)
+    if not path.exists() or path.read_text(encoding="utf-8") != text:
+        path.write_text(text, encoding="utf-8")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("what", choices=("json", "header"))
+    parser.add_argument("out")
+    args = parser.parse_args()
+    try:
+        form = read()
+        text = (json.dumps(form, ensure_ascii=False, indent=1) + "\n" if args.what == "json"
+                else header(form))
+    except DefinitionError as error:
+        print("form_reader.py: %s" % error, file=sys.stderr)
+        return 1
+    write_if_changed(args.out, text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
