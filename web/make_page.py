@@ -437,12 +437,12 @@ def with_attributes(markup, attributes):
     return markup
 
 
-# Where the browser runs no script, the window says so over its middle, and its buttons,
+# Where the browser runs no script, the window says so on its screen, and its buttons,
 # which could not do anything, look disabled.
 NOSCRIPT = ("Эта страница работает только с JavaScript. Включите JavaScript в настройках "
             "браузера и откройте страницу снова.")
 NOSCRIPT_RULES = [
-    ("#NoScript", "position: absolute; left: 228px; top: 223px; width: 600px; "
+    ("#NoScript", "position: absolute; left: 420px; top: 380px; width: 600px; "
                   "box-sizing: border-box; padding: 16px 20px; font: 19px/1.4 var(--sans); "
                   "color: var(--cl-window-text); background: var(--cl-info-bk); "
                   "border: 2px solid currentColor; z-index: 3"),
