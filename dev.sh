@@ -4,6 +4,8 @@
 #   ./dev.sh test   install what is missing, build, run the whole test suite
 #                   (the web page, a plain build and one with AddressSanitizer and UBSan)
 #   ./dev.sh web    install what is missing, build the web page; its path is the last line
+#   ./dev.sh windows  install what is missing, build the Windows program array-loops.exe
+#                   with MinGW-w64; its path is the last line
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
@@ -31,6 +33,13 @@ build_page() {
   cmake --build build-web -j "$jobs"
 }
 
+# The Windows program: the core and win/ through MinGW-w64, into build-win/array-loops.exe,
+# with the driver its tests run under Wine beside it.
+build_windows() {
+  cmake -S win -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/win/mingw-w64.cmake"
+  cmake --build build-win -j "$jobs"
+}
+
 case "$mode" in
   run)
     scripts/install-deps.sh
@@ -46,11 +55,18 @@ case "$mode" in
     build_page
     echo "$root/build-web/array-loops.html"
     ;;
+  windows)
+    scripts/install-deps.sh
+    build_windows
+    echo "$root/build-win/array-loops.exe"
+    ;;
   test)
     scripts/install-deps.sh
     build_page
+    build_windows
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DARRAY_LOOPS_WEB_PAGE="$root/build-web/array-loops.html"
+      -DARRAY_LOOPS_WEB_PAGE="$root/build-web/array-loops.html" \
+      -DARRAY_LOOPS_WINDOWS_EXE="$root/build-win/array-loops.exe"
     ctest --test-dir build --output-on-failure --no-tests=error --timeout 900 -j "$jobs"
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DARRAY_LOOPS_SANITIZE=ON \
       -DARRAY_LOOPS_BUILD_BENCH=OFF
@@ -61,7 +77,7 @@ case "$mode" in
       -LE no-sanitizer
     ;;
   *)
-    echo "usage: $0 run|test|web" >&2
+    echo "usage: $0 run|test|web|windows" >&2
     exit 2
     ;;
 esac

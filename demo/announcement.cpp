@@ -5,15 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "demonstration.h"
 #include "interfaces.h"
-#include "narration.h"
 
 namespace demo {
 
 namespace {
 
-constexpr std::size_t kFirstElement = 1;
+constexpr std::size_t kFirstElement = 1;  // the slot of A[0]; slot 0 is i
 
 std::string LinesText(const LineSet& lines) {
   std::string text;
@@ -23,13 +21,13 @@ std::string LinesText(const LineSet& lines) {
       text += (count++ > 0 ? ", " : "") + std::to_string(m);
     }
   }
-  return (count == 1 ? "строка " : "строки ") + text;
+  return (count == 1 ? phrase::kOneLine : phrase::kLines) + text;
 }
 
 // A loop that starts on the current line is told by where it ends.
 std::string BlockWords(const LineSet& block, int line) {
   if (block.none()) {
-    return "вне цикла";
+    return phrase::kOutsideLoops;
   }
   const auto first = static_cast<std::size_t>(line);
   std::size_t last = first;
@@ -37,21 +35,23 @@ std::string BlockWords(const LineSet& block, int line) {
     ++last;
   }
   if (line > 0 && block.test(first) && last > first && block.count() == last - first + 1) {
-    return "цикл до строки " + std::to_string(last);
+    return phrase::kLoopUpTo + std::to_string(last);
   }
-  return "цикл: " + LinesText(block);
+  return phrase::kLoopOf + LinesText(block);
 }
 
-// The cells the step wrote: a new value, or the written mark where there was none. Briefly,
-// on a tick, "A[0] минус 1": the name and the value, no word between.
+// The cells the step wrote: a new value, or the written mark where there was none. The
+// elements of A come first, then i: an element is the step's main news. Briefly, on a tick, "A[0]
+// минус 1": the name and the value, no word between.
 void Written(const Scene& before, const Scene& after, bool brief, std::vector<std::string>& parts) {
-  for (std::size_t slot = 0; slot < after.cells.size(); ++slot) {
+  for (std::size_t k = 0; k < after.cells.size(); ++k) {
+    const std::size_t slot = (kFirstElement + k) % after.cells.size();
     const CellScene& now = after.cells[slot];
     const CellScene& was = before.cells[slot];
     const bool newValue = now.text != was.text;
     const bool newMark = now.mark == Mark::Written && was.mark != Mark::Written;
     if ((newValue || newMark) && now.text != kUnknownCaption) {
-      parts.push_back(VariableName(CellAt(static_cast<int>(slot))) + (brief ? " " : " равно ") +
+      parts.push_back(VariableName(CellAt(static_cast<int>(slot))) + (brief ? " " : phrase::kIs) +
                       SpokenValue(now.text));
     }
   }
@@ -59,7 +59,7 @@ void Written(const Scene& before, const Scene& after, bool brief, std::vector<st
 
 // What the screen gained: a value printed on its row, a new row, or nothing left on it.
 void Printed(const Scene& before, const Scene& after, bool brief, std::vector<std::string>& parts) {
-  const std::string screen = brief ? "экран " : "экран: ";
+  const std::string screen = brief ? phrase::kScreenBrief : phrase::kScreenOf;
   const std::vector<std::string>& was = before.screen;
   const std::vector<std::string>& now = after.screen;
   if (now == was) {
@@ -67,7 +67,7 @@ void Printed(const Scene& before, const Scene& after, bool brief, std::vector<st
   }
   const bool cleared = now.size() == 1 && now.front().empty();
   if (cleared) {
-    parts.emplace_back("экран очищен");
+    parts.emplace_back(phrase::kScreenCleared);
     return;
   }
   // A write adds to one row; a new row adds empty rows below the ones there were.
@@ -85,7 +85,7 @@ void Printed(const Scene& before, const Scene& after, bool brief, std::vector<st
     parts.push_back(screen +
                     SpokenValue(Trimmed(std::string_view(now[same]).substr(was[same].size()))));
   } else if (rowsAdded) {
-    parts.push_back(screen + "новая строка");
+    parts.push_back(screen + phrase::kNewRow);
   } else {
     for (auto row = now.rbegin(); row != now.rend(); ++row) {
       if (!row->empty()) {
@@ -94,18 +94,6 @@ void Printed(const Scene& before, const Scene& after, bool brief, std::vector<st
       }
     }
   }
-}
-
-bool EndsRun(const Scene& before, const Scene& after) {
-  auto endsWithMessage = [](const Scene& scene) {
-    for (auto row = scene.screen.rbegin(); row != scene.screen.rend(); ++row) {
-      if (!row->empty()) {
-        return *row == kEndMessage;
-      }
-    }
-    return false;
-  };
-  return endsWithMessage(after) && !endsWithMessage(before);
 }
 
 // The first letter in capitals: the parts are written as they stand inside a sentence.
@@ -142,8 +130,8 @@ Stepping SteppingOf(const Scene& scene) {
   return enabled(Button::Stop) ? Stepping::Automatic : Stepping::Idle;
 }
 
-std::string SpokenValue(const std::string& text) {
-  return text.starts_with('-') ? "минус " + text.substr(1) : text;
+bool EndsRun(const Scene& before, const Scene& after) {
+  return SteppingOf(after) == Stepping::Idle && SteppingOf(before) != Stepping::Idle;
 }
 
 bool MustBeSaid(const Scene& before, const Scene& after) {
@@ -167,21 +155,16 @@ std::string Announcement(const Scene& before, const Scene& after) {
   const Stepping now = SteppingOf(after);
   std::vector<std::string> parts;
   if (was == Stepping::Automatic && now == Stepping::Manual) {
-    parts.emplace_back("пауза");
+    parts.emplace_back(phrase::kPaused);
   } else if (was == Stepping::Manual && now == Stepping::Automatic) {
-    parts.emplace_back("автоматически");
+    parts.emplace_back(phrase::kAutomatic);
   }
   // A tick says the step's main change alone, briefly, to keep up with a step a second.
   const bool tick = was == Stepping::Automatic && now == Stepping::Automatic;
-  std::vector<std::string> written;
-  Written(before, after, tick, written);
-  // The element of A first, where the step also counted i on.
-  std::stable_partition(written.begin(), written.end(),
-                        [](const std::string& part) { return part.starts_with("A["); });
-  parts.insert(parts.end(), written.begin(), written.end());
+  Written(before, after, tick, parts);
   Printed(before, after, tick, parts);
   if (after.line != before.line && after.line != 0) {
-    parts.push_back("строка " + std::to_string(after.line));
+    parts.push_back(phrase::kOneLine + std::to_string(after.line));
   }
   if (after.block != before.block) {
     parts.push_back(BlockWords(after.block, after.line));

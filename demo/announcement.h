@@ -13,6 +13,7 @@
 #include <string>
 
 #include "scene.h"
+#include "words.h"
 
 namespace demo {
 
@@ -23,6 +24,9 @@ Stepping SteppingOf(const Scene& scene);
 // Empty when nothing a listener needs to hear changed.
 std::string Announcement(const Scene& before, const Scene& after);
 
+// The Stop action: the run controls went back to idle.
+bool EndsRun(const Scene& before, const Scene& after);
+
 // A press or tick that is always said, whatever the pace of the words: Pause, Stop, Auto,
 // the end of a run, and every step by hand.
 bool MustBeSaid(const Scene& before, const Scene& after);
@@ -30,8 +34,5 @@ bool MustBeSaid(const Scene& before, const Scene& after);
 // A step whose words may be left out first in automatic stepping: it wrote no element of A
 // and printed nothing (it counted i on, or went to another line).
 bool Minor(const Scene& before, const Scene& after);
-
-// "минус 1" for "-1": a voice reads a bare hyphen as nothing.
-std::string SpokenValue(const std::string& text);
 
 }  // namespace demo

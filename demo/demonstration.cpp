@@ -56,8 +56,13 @@ Demonstration::Demonstration(SceneView& view, StepTimer& timer) : view_(view), t
 template <typename Handler>
 void Demonstration::Handle(Handler handler) {
   const Scene before = scene_;
+  rearm_ = false;
   handler();
   view_.Show(before, scene_);
+  // Last, so the countdown to the next tick starts once the step is on the screen.
+  if (rearm_) {
+    timer_.SetEnabled(true);
+  }
 }
 
 void Demonstration::SelectLine(int line) {
@@ -120,26 +125,6 @@ void Demonstration::SetArrayCaption(int k, const std::string& text) {
   }
 }
 
-void Demonstration::ClearScreen() {
-  screenText_.Clear();
-  scene_.screen = screenText_.Rows();
-}
-
-void Demonstration::WriteToScreen(int value) {
-  screenText_.Write(value);
-  scene_.screen = screenText_.Rows();
-}
-
-void Demonstration::EndScreenLine() {
-  screenText_.EndLine();
-  scene_.screen = screenText_.Rows();
-}
-
-void Demonstration::AddScreenLine(const std::string& text) {
-  screenText_.AddLine(text);
-  scene_.screen = screenText_.Rows();
-}
-
 void Demonstration::SetButtonEnabled(Button button, bool enabled) {
   scene_.enabled[static_cast<std::size_t>(button)] = enabled;
 }
@@ -176,10 +161,8 @@ void Demonstration::Step() {
 
   switch (trace.NextStep) {
     case kLoop1Entry:
-      SelectLine(6);
-      ClearScreen();
-      SetI(0);
-      MarkCodeLines(MakeSet({6, 7}));
+      Screen().Clear();
+      EnterLoop(6, 0);
       next = kLoop1Body;
       break;
     case kLoop1Body:
@@ -192,29 +175,19 @@ void Demonstration::Step() {
       next = kLoop1Step;
       break;
     case kLoop1Step:
-      SelectLine(6);
-      ClearArrayMarks();
-      SetI(Plus(i, 1));
+      CountOn(6, 1);
       next = trace.x_i > 10 ? kLoop2Entry : kLoop1Body;
       break;
     case kLoop2Entry:
-      SelectLine(8);
-      SetI(0);
-      MarkCodeLines(MakeSet({8, 9}));
+      EnterLoop(8, 0);
       next = kLoop2Body;
       break;
     case kLoop2Body:
-      SelectLine(9);
-      MarkCellNeutral(z_i);
-      ClearArrayMarks();
-      MarkArrayRead(Only(i));
-      WriteToScreen(A[i]);
+      PrintElement(9);
       next = kLoop2Step;
       break;
     case kLoop2Step:
-      SelectLine(8);
-      ClearArrayMarks();
-      SetI(Plus(i, 1));
+      CountOn(8, 1);
       next = trace.x_i > 10 ? kWriteln : kLoop2Body;
       break;
     case kWriteln:
@@ -222,13 +195,11 @@ void Demonstration::Step() {
       MarkCellNeutral(z_i);
       ClearArrayMarks();
       MarkCodeLines(LineSet{});
-      EndScreenLine();
+      Screen().EndLine();
       next = kLoop3Entry;
       break;
     case kLoop3Entry:
-      SelectLine(11);
-      SetI(10);
-      MarkCodeLines(MakeSet({11, 12}));
+      EnterLoop(11, 10);
       next = kLoop3Body;
       break;
     case kLoop3Body:
@@ -242,29 +213,19 @@ void Demonstration::Step() {
       next = kLoop3Step;
       break;
     case kLoop3Step:
-      SelectLine(11);
-      ClearArrayMarks();
-      SetI(Plus(i, -1));
+      CountOn(11, -1);
       next = trace.x_i < 1 ? kLoop4Entry : kLoop3Body;
       break;
     case kLoop4Entry:
-      SelectLine(13);
-      SetI(0);
-      MarkCodeLines(MakeSet({13, 14}));
+      EnterLoop(13, 0);
       next = kLoop4Body;
       break;
     case kLoop4Body:
-      SelectLine(14);
-      MarkCellNeutral(z_i);
-      ClearArrayMarks();
-      MarkArrayRead(Only(i));
-      WriteToScreen(A[i]);
+      PrintElement(14);
       next = kLoop4Step;
       break;
     case kLoop4Step:
-      SelectLine(13);
-      ClearArrayMarks();
-      SetI(Plus(i, 1));
+      CountOn(13, 1);
       next = trace.x_i > 10 ? kEnd : kLoop4Body;
       break;
     case kEnd:
@@ -275,9 +236,29 @@ void Demonstration::Step() {
   }
 
   trace.NextStep = next;
-  if (trace.Auto) {
-    timer_.SetEnabled(true);
-  }
+  rearm_ = trace.Auto;
+}
+
+// A loop's head is its line, and its body the line below it: both are the active block.
+void Demonstration::EnterLoop(int line, std::int32_t first) {
+  SelectLine(line);
+  SetI(first);
+  MarkCodeLines(MakeSet({line, line + 1}));
+}
+
+void Demonstration::CountOn(int line, std::int32_t by) {
+  SelectLine(line);
+  ClearArrayMarks();
+  SetI(Plus(trace.x_i, by));
+}
+
+void Demonstration::PrintElement(int line) {
+  const std::int32_t i = trace.x_i;
+  SelectLine(line);
+  MarkCellNeutral(z_i);
+  ClearArrayMarks();
+  MarkArrayRead(Only(i));
+  Screen().Write(trace.A[static_cast<std::size_t>(i)]);
 }
 
 void Demonstration::SetButtons(bool start, bool next, bool stop, bool autoRun, bool pause) {
@@ -291,7 +272,6 @@ void Demonstration::SetButtons(bool start, bool next, bool stop, bool autoRun, b
 void Demonstration::bbStartClick() {
   Handle([this] {
     SetButtons(false, true, true, false, true);
-    SelectLine(0);
     trace.Auto = false;
     trace.NextStep = step::kLoop1Entry;
     Step();
@@ -308,7 +288,6 @@ void Demonstration::bbAutoClick() {
     trace.Auto = true;
     trace.NextStep = step::kLoop1Entry;
     Step();
-    timer_.SetEnabled(true);  // already armed by step 0; kept so the chain starts whatever it did
   });
 }
 
@@ -323,7 +302,7 @@ void Demonstration::bbPauseAutoClick() {
     } else {
       SetButtonEnabled(Button::Next, false);
       trace.Auto = true;
-      timer_.SetEnabled(true);
+      rearm_ = true;
     }
   });
 }
@@ -345,7 +324,7 @@ void Demonstration::Stop() {
   for (int k = 0; k < kElements; ++k) {
     SetArrayCaption(k, kUnknownCaption);
   }
-  AddScreenLine(kEndMessage);
+  Screen().AddLine(kEndMessage);
 }
 
 void Demonstration::Timer1Timer() {

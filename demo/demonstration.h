@@ -3,7 +3,10 @@
 // The demonstration core: the simulated state of the sample program, the step machine that
 // walks its fixed path of 92 visible steps, and the handlers of the five buttons and the
 // timer. It knows nothing of widgets: each handler works on the core's own Scene, then hands
-// the scene before and after it to the front end; the timer is the one other door.
+// the scene before and after it to the front end; the timer is the one other door. In
+// automatic stepping a handler re-arms the timer as its very last action, after the front
+// end has shown the step, so the next tick comes one interval after the step has finished
+// on every front end.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +14,7 @@
 
 #include "interfaces.h"
 #include "screen_text.h"
+#include "words.h"
 
 namespace demo {
 
@@ -39,7 +43,6 @@ bool IsValid(std::int32_t code);
 }  // namespace step
 
 inline constexpr int kElements = 11;  // A[0..10]
-inline constexpr char kEndMessage[] = "Программа закончена...";
 // The block shown in blue before the first run: the declaration of A and the two loops that
 // assign its elements.
 inline const LineSet kFirstActiveBlock = MakeSet({4, 6, 7, 11, 12});
@@ -62,8 +65,9 @@ class Demonstration {
   // step code 0 and the idle buttons (Auto keeps the enabled state the window gave it).
   void Prepare();
 
-  // Performs the step that NextStep names, then stores the next code and, in automatic
-  // stepping, re-arms the timer. Step 170 is the Stop action and nothing after it.
+  // Performs the step that NextStep names and stores the next code; in automatic stepping
+  // it re-arms the timer once the step is shown. Step 170 is the Stop action and nothing
+  // after it.
   void DoStep();
 
   // The handlers of the buttons and the timer tick.
@@ -80,11 +84,17 @@ class Demonstration {
   TraceState trace;
 
  private:
-  // Runs a handler on the scene, then shows the front end what it changed.
+  // Runs a handler on the scene, shows the front end what it changed, then re-arms the
+  // timer where the handler asked for it.
   template <typename Handler>
   void Handle(Handler handler);
   void Step();
   void Stop();
+
+  // The steps that the loops share, on the loop's own lines.
+  void EnterLoop(int line, std::int32_t first);  // the head, i set to its first value
+  void CountOn(int line, std::int32_t by);       // back to the head, i counted on
+  void PrintElement(int line);                   // write(A[i]:3)
 
   // What the steps do to the scene.
   void SelectLine(int line);
@@ -96,10 +106,7 @@ class Demonstration {
   void MarkArrayRead(const IndexSet& indexes);
   void MarkArrayWritten(const IndexSet& indexes);
   void SetArrayCaption(int k, const std::string& text);
-  void ClearScreen();
-  void WriteToScreen(int value);
-  void EndScreenLine();
-  void AddScreenLine(const std::string& text);
+  ScreenText Screen() { return ScreenText(scene_.screen); }
   void SetButtonEnabled(Button button, bool enabled);
   void SetI(std::int32_t value);
   void SetButtons(bool start, bool next, bool stop, bool autoRun, bool pause);
@@ -109,7 +116,7 @@ class Demonstration {
   SceneView& view_;
   StepTimer& timer_;
   Scene scene_;
-  ScreenText screenText_;
+  bool rearm_ = false;  // set by a handler that continues automatic stepping
 };
 
 }  // namespace demo

@@ -26,35 +26,45 @@ struct Rgb {
   std::uint8_t blue;
 };
 
-// The fixed colours of the demonstration; the system colours come from the platform.
+// The fixed colours of the demonstration, one table; the system colours come from the
+// platform. Each front end converts an entry into its own colour type; the names are the
+// ones the page's style sheet knows them by.
+enum class Colour { White, Yellow, Blue, Black, LineNumber, Read, Maroon, Cream, Silver };
+
 struct NamedColour {
+  Colour colour;
   const char* name;
   Rgb rgb;
 };
-namespace palette {
-inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr Rgb kYellow{255, 255, 0};  // current line, written cell
-inline constexpr Rgb kBlue{0, 0, 255};      // active block
-inline constexpr Rgb kBlack{0, 0, 0};
-inline constexpr Rgb kLineNumber{0xE9, 0xE9, 0xE9};
-inline constexpr Rgb kRead{255, 194, 128};   // read cell: light orange
-inline constexpr Rgb kMaroon{128, 0, 0};     // cell text
-inline constexpr Rgb kCream{255, 251, 240};  // output screen
-inline constexpr Rgb kSilver{192, 192, 192};
 
-// By the names the page's style sheet knows them by.
+namespace palette {
 inline constexpr std::array<NamedColour, 9> kAll = {{
-    {"clWhite", kWhite},
-    {"clYellow", kYellow},
-    {"clBlue", kBlue},
-    {"clBlack", kBlack},
-    {"LineNumberColor", kLineNumber},
-    {"ReadColor", kRead},
-    {"clMaroon", kMaroon},
-    {"clCream", kCream},
-    {"clSilver", kSilver},
+    {Colour::White, "clWhite", {255, 255, 255}},  // listing rows
+    {Colour::Yellow, "clYellow", {255, 255, 0}},  // current line, written cell
+    {Colour::Blue, "clBlue", {0, 0, 255}},        // active block
+    {Colour::Black, "clBlack", {0, 0, 0}},        // the other lines
+    {Colour::LineNumber, "LineNumberColor", {0xE9, 0xE9, 0xE9}},
+    {Colour::Read, "ReadColor", {255, 194, 128}},  // read cell: light orange
+    {Colour::Maroon, "clMaroon", {128, 0, 0}},     // cell text
+    {Colour::Cream, "clCream", {255, 251, 240}},   // output screen
+    {Colour::Silver, "clSilver", {192, 192, 192}},
 }};
+
+// Entry k of the table is the colour k, so a colour finds its entry by its value.
+constexpr bool InColourOrder() {
+  for (std::size_t k = 0; k < kAll.size(); ++k) {
+    if (static_cast<std::size_t>(kAll[k].colour) != k) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(InColourOrder());
 }  // namespace palette
+
+constexpr Rgb RgbOf(Colour colour) {
+  return palette::kAll[static_cast<std::size_t>(colour)].rgb;
+}
 
 // The listing's font: bold Tahoma of this character height (18 pt at 96 dpi).
 inline constexpr int kCodePixels = 24;

@@ -52,6 +52,8 @@ inline constexpr int kStepInterval = 1000;
 //   which the tick handler runs on the UI thread;
 // - setting the value it already has changes nothing: re-arming never restarts a countdown;
 // - SetEnabled(false) cancels the countdown, and a disarmed timer never ticks.
+// The core disarms it at the start of a tick and arms it only after SceneView::Show has
+// returned, so a front end that takes long to show a step never has a tick waiting.
 class StepTimer {
  public:
   virtual ~StepTimer() = default;

@@ -35,7 +35,8 @@ void ScreenText::AddLine(const std::string& text) {
   }
   rows_.push_back(text);
   if (text.empty()) {
-    // An empty add after a filled row opens two rows, as the original text box did.
+    // An empty add after a filled row ends that row and leaves an open one below it, as a
+    // text box adds a line break and then the empty line.
     rows_.emplace_back();
   }
 }

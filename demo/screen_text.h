@@ -1,8 +1,11 @@
 #pragma once
 
-// The output screen's text as a model of its own, free of Qt: rows separated by line
-// breaks, where the empty text is one empty row and a text ending in a line break has an
-// empty open row. The rules reproduce how the original text box counted and added rows.
+// The rules of the output screen's rows, free of Qt: rows separated by line breaks, where
+// the empty text is one empty row and a text ending in a line break has an empty open row.
+// They are the rules of a Windows multi-line text box: an empty last row is not counted, a
+// write goes to the last counted row, and adding an empty row after a filled one leaves an
+// open row below it. A ScreenText edits rows kept elsewhere (the scene's), so the rows
+// have one home.
 
 #include <string>
 #include <vector>
@@ -11,6 +14,8 @@ namespace demo {
 
 class ScreenText {
  public:
+  explicit ScreenText(std::vector<std::string>& rows) : rows_(rows) {}
+
   void Clear();
   // Appends the value as "%3d" to the row at index LineCount() - 1, or to the first row.
   void Write(int value);
@@ -27,7 +32,7 @@ class ScreenText {
   std::string Text(const std::string& lineBreak = "\r\n") const;
 
  private:
-  std::vector<std::string> rows_{std::string()};
+  std::vector<std::string>& rows_;
 };
 
 }  // namespace demo

@@ -3,6 +3,8 @@
 
     form_reader.py json OUT     every component, as JSON (the page's build)
     form_reader.py header OUT   the layout the desktop front ends work out from it, as C++
+    form_reader.py table OUT    every component as a row of a C++ table, from which the
+                                Windows front end creates its controls (win/form_table.h)
 
 The Qt window is made from the same files by uic; what uic does not work out (each
 component's font as a character height in pixels, how a caption is sized, where the credit
@@ -326,6 +328,106 @@ def header(form):
     return "\n".join(lines)
 
 
+# ---------------------------------------------------------------------------------------
+# The component table of the Windows front end, which makes every control from it.
+
+TABLE_KINDS = {"QFrame": "Panel", "CellPanel": "Cell", "QLabel": "Label",
+               "QPushButton": "Button", "QPlainTextEdit": "Screen"}
+# The system colours the definition names, as the Windows front end asks GetSysColor for them.
+TABLE_SYSTEM = {"clBtnFace": "BtnFace", "clInfoBk": "InfoBk", "clWindow": "Window",
+                "clWindowText": "WindowText"}
+
+
+def _wide(text):
+    """A wide string literal; the header is UTF-8, as the compiler reads it."""
+    if text is None:
+        return "nullptr"
+    for old, new in (("\\", "\\\\"), ('"', '\\"'), ("\t", "\\t"), ("\n", "\\n")):
+        text = text.replace(old, new)
+    return 'L"%s"' % text
+
+
+def _colour(value, name):
+    if value is None:
+        return "{}"
+    if isinstance(value, str):
+        if value not in TABLE_SYSTEM:
+            fail(FORM_UI, "%s: no Windows system colour %s" % (name, value))
+        return "{true, System::%s}" % TABLE_SYSTEM[value]
+    return "{true, System::None, %d, %d, %d}" % tuple(value)
+
+
+def _font(font):
+    return "{%s, %d, %s}" % (_wide(font["family"]), font["pixels"],
+                             "true" if font["bold"] else "false")
+
+
+def _bool(value):
+    return "true" if value else "false"
+
+
+def table(form):
+    """Rows in an order where every parent comes before its children: the tab widget, its
+    pages (each in its place inside the tab widget), then the components as the definition
+    nests them."""
+    tabs = form["tabs"]
+    window_font = form["window"]["font"]
+    rows = [{"name": tabs["name"], "kind": "Tabs", "parent": -1, "rect": tabs["rect"],
+             "font": window_font}]
+    index = {tabs["name"]: 0}
+    for page in tabs["pages"]:
+        index[page["name"]] = len(rows)
+        rows.append({"name": page["name"], "kind": "Page", "parent": 0, "rect": tabs["pageRect"],
+                     "font": window_font, "caption": page["title"]})
+    for c in form["components"]:
+        if c["class"] not in TABLE_KINDS:
+            fail(FORM_UI, "%s: no Windows control for %s" % (c["name"], c["class"]))
+        parent = rows[index[c["parent"]]]
+        row = {"name": c["name"], "kind": TABLE_KINDS[c["class"]], "parent": index[c["parent"]],
+               "rect": c["rect"], "font": c.get("font", parent["font"]),
+               "caption": c.get("text", c.get("caption")),
+               "accessibleName": c.get("accessibleName"),
+               "background": c.get("base", c.get("background")),
+               "foreground": c.get("textColour"),
+               "frame": {"raised": "Raised"}.get(c.get("frame"), "None"),
+               "align": {"center": "Center"}.get(c.get("align"), "Left"),
+               "inert": c.get("inert", False), "sizing": c.get("sizing", "Fixed"),
+               "anchor": c.get("anchor", {"right": 0, "bottom": 0}),
+               "scroll": c.get("scroll", {"x": "off", "y": "off"}),
+               "picture": c.get("picture", 0)}
+        if row["kind"] == "Cell":
+            row["frame"] = "Cell"
+        index[c["name"]] = len(rows)
+        rows.append(row)
+    lines = [
+        "// Written by ui/form_reader.py from ui/form1.ui and ui/program_page.ui; do not edit.",
+        "#pragma once",
+        "",
+        '#include "form_table.h"',
+        "",
+        "namespace controls {",
+        "",
+        "inline constexpr const wchar_t* kWindowTitle = %s;" % _wide(form["window"]["title"]),
+        "inline constexpr Font kWindowFont%s;" % _font(window_font),
+        "",
+        "inline constexpr Component kComponents[] = {",
+    ]
+    for r in rows:
+        lines.append(
+            "    {\"%s\", Kind::%s, %d, {%d, %d, %d, %d}, %s, %s, %s, %s, %s, Frame::%s, "
+            "Align::%s, %s, Sizing::%s, %d, %d, %s, %s, %d}," % (
+                r["name"], r["kind"], r["parent"], *r["rect"], _font(r["font"]),
+                _wide(r.get("caption")), _wide(r.get("accessibleName")),
+                _colour(r.get("background"), r["name"]), _colour(r.get("foreground"), r["name"]),
+                r.get("frame", "None"), r.get("align", "Left"), _bool(r.get("inert")),
+                r.get("sizing", "Fixed"), r.get("anchor", {}).get("right", 0),
+                r.get("anchor", {}).get("bottom", 0),
+                _bool(r.get("scroll", {}).get("x") == "on"),
+                _bool(r.get("scroll", {}).get("y") == "on"), r.get("picture", 0)))
+    lines += ["};", "", "}  // namespace controls", ""]
+    return "\n".join(lines)
+
+
 def write_if_changed(path, text):
     path = Path(path)
     if not path.exists() or path.read_text(encoding="utf-8") != text:
@@ -334,13 +436,15 @@ def write_if_changed(path, text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("what", choices=("json", "header"))
+    parser.add_argument("what", choices=("json", "header", "table"))
     parser.add_argument("out")
     args = parser.parse_args()
     try:
         form = read()
-        text = (json.dumps(form, ensure_ascii=False, indent=1) + "\n" if args.what == "json"
-                else header(form))
+        if args.what == "json":
+            text = json.dumps(form, ensure_ascii=False, indent=1) + "\n"
+        else:
+            text = header(form) if args.what == "header" else table(form)
     except DefinitionError as error:
         print("form_reader.py: %s" % error, file=sys.stderr)
         return 1

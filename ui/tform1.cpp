@@ -16,7 +16,6 @@
 #include <utility>
 
 #include "accessibility.h"
-#include "cell_panel.h"
 #include "code_listing.h"
 #include "focus.h"
 #include "form_layout.h"
@@ -104,7 +103,7 @@ TForm1::TForm1(QWidget* parent)
   // The first frame shows only the first page; the second is built when it is first shown.
   new OnFirstShow(ui->TabSheet2, [this] { BuildProgramPage(); });
 
-  listing_ = std::make_unique<CodeListing>(SampleProgramText(), ui->CodePanel, ui->NPanel);
+  listing_ = std::make_unique<CodeListing>(SampleProgramLines(), ui->CodePanel, ui->NPanel);
   cells_ = std::make_unique<MemoryCells>(this, ui->z_i);
   screen_ = std::make_unique<OutputScreen>(ui->mOut);
   announcer_ = std::make_unique<a11y::Announcer>(this);
@@ -153,9 +152,6 @@ void TForm1::ApplyLook() {
     if (label->property("inert").toBool()) {
       label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-  }
-  for (CellPanel* cell : findChildren<CellPanel*>()) {
-    cell->setColor(look::clInfoBk());
   }
   for (std::size_t k = 0; k < buttons_.size(); ++k) {
     buttons_[k] = findChild<QPushButton*>(QLatin1String(demo::kButtonNames[k]));

@@ -2,24 +2,27 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QColor>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPalette>
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "cell_panel.h"
-#include "look.h"
 
 namespace a11y {
 
 namespace {
 
 constexpr char kRowLine[] = "a11yListingLine";
+constexpr char kRowCurrent[] = "a11yCurrentLine";
+constexpr char kRowActive[] = "a11yActiveBlock";
 constexpr char kNotice[] = "a11yNotice";
 constexpr char kStatusBar[] = "a11yStatusBar";
-constexpr int kLastElement = 10;
+
+// The cell's variable: "i", "A[3]"; nothing for a cell the memory view has not bound.
+QString VariableOf(const CellPanel* cell) {
+  const std::optional<demo::Cell> shown = cell->cell();
+  return shown ? QString::fromStdString(demo::VariableName(*shown)) : QString();
+}
 
 // A memory cell: its caption is both its value and the whole of its text, so a reader can
 // spell it and hears it change.
@@ -37,8 +40,7 @@ class CellInterface : public QAccessibleWidget, public QAccessibleTextInterface 
   QString text(QAccessible::Text kind) const override {
     switch (kind) {
       case QAccessible::Name:
-        return Cell()->accessibleName().isEmpty() ? VariableOf(Cell()->objectName())
-                                                  : Cell()->accessibleName();
+        return Cell()->accessibleName().isEmpty() ? VariableOf(Cell()) : Cell()->accessibleName();
       case QAccessible::Value:
         return Cell()->caption();
       case QAccessible::Description:
@@ -104,7 +106,8 @@ class CellInterface : public QAccessibleWidget, public QAccessibleTextInterface 
   CellPanel* Cell() const { return static_cast<CellPanel*>(widget()); }
 };
 
-// A row of the code listing: what a sighted learner takes from its colours goes into words.
+// A row of the code listing: what a sighted learner takes from its colours goes into words,
+// from the marks the listing gave it.
 class RowInterface : public QAccessibleWidget {
  public:
   explicit RowInterface(QLabel* row) : QAccessibleWidget(row, QAccessible::StaticText) {}
@@ -117,10 +120,8 @@ class RowInterface : public QAccessibleWidget {
     if (!row->accessibleName().isEmpty()) {
       return row->accessibleName();
     }
-    const QPalette& palette = row->palette();
     return RowSpeech(row->property(kRowLine).toInt(), row->text(),
-                     palette.color(QPalette::Window) == look::clYellow,
-                     palette.color(QPalette::WindowText) == look::clBlue);
+                     row->property(kRowCurrent).toBool(), row->property(kRowActive).toBool());
   }
 
  private:
@@ -190,24 +191,23 @@ void Install() {
   Q_UNUSED(installed);
 }
 
-QString VariableOf(const QString& cellName) {
-  if (cellName == QLatin1String("z_i")) {
-    return QStringLiteral("i");
-  }
-  static const QRegularExpression kElement(QStringLiteral("^za(0|[1-9][0-9]?)$"));
-  const QRegularExpressionMatch match = kElement.match(cellName);
-  if (!match.hasMatch() || match.captured(1).toInt() > kLastElement) {
-    return {};
-  }
-  return QStringLiteral("A[%1]").arg(match.captured(1));
-}
-
 QString RowSpeech(int line, const QString& caption, bool current, bool active) {
   return QString::fromStdString(demo::RowSpeech(line, caption.toStdString(), current, active));
 }
 
 void TagListingRow(QLabel* label, int line) {
   label->setProperty(kRowLine, line);
+}
+
+bool SetRowMark(QLabel* row, RowMark mark, bool on) {
+  const char* name = mark == RowMark::Current ? kRowCurrent : kRowActive;
+  const QVariant was = row->property(name);
+  if (was.isValid() && was.toBool() == on) {
+    return false;
+  }
+  const Watch watch(row);
+  row->setProperty(name, on);
+  return true;
 }
 
 Watch::Watch(QWidget* widget) : widget_(widget) {

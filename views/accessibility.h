@@ -5,28 +5,24 @@
 // A cell says its variable as its name ("i", "A[3]"), the caption it shows as its value and
 // as its text, and its mark as its description ("не используется", "чтение", "запись").
 // A listing row says its line number, its text and its marks in its name. Everything is read
-// from what the widgets show at the moment of asking (caption, mark, row colours), so the
-// spoken state can never drift from the drawn one. A Watch around a change tells a listening
-// reader what changed, and costs one check when nobody listens.
+// from the state the views were last given (a cell's caption, mark and variable, a row's
+// marks), the same state they draw, never from the colours they draw it in. A Watch around a
+// change tells a listening reader what changed, and costs one check when nobody listens.
 
 #include <QString>
 #include <array>
 
-#include "narration.h"
+#include "words.h"
 
-class QColor;
 class QLabel;
 class QWidget;
 
 namespace a11y {
 
-// The words of the marks (the core's, so announcements and names agree) and of the listing.
+// The words of the marks and the screen's name: the core's, so announcements and names agree.
 inline const QString kNotUsed = QString::fromUtf8(demo::kMarkNone);
 inline const QString kRead = QString::fromUtf8(demo::kMarkRead);
 inline const QString kWritten = QString::fromUtf8(demo::kMarkWritten);
-inline const QString kLine = QString::fromUtf8(demo::kLine);
-inline const QString kCurrentLine = QString::fromUtf8(demo::kCurrentLine);
-inline const QString kActiveBlock = QString::fromUtf8(demo::kActiveBlock);
 inline const QString kScreen = QString::fromUtf8(demo::kScreen);
 
 // Gives the cells and the tagged listing rows their spoken texts, the window the role of a
@@ -35,9 +31,6 @@ inline const QString kScreen = QString::fromUtf8(demo::kScreen);
 // application object; calling it again does nothing.
 void Install();
 
-// The variable a cell stands for, by the cell's name: "i" for z_i, "A[k]" for zak with
-// k from 0 to 10; empty for any other name.
-QString VariableOf(const QString& cellName);
 // One listing row as it is spoken: "Строка 6: for i := 0 to 10 do, текущая строка,
 // активный блок". White space around the text is not spoken; the caption keeps it.
 QString RowSpeech(int line, const QString& caption, bool current, bool active);
@@ -45,6 +38,12 @@ QString RowSpeech(int line, const QString& caption, bool current, bool active);
 // Makes a label speak as the listing row of the line; call it right after creating the
 // label, before anything asks for its accessible interface.
 void TagListingRow(QLabel* label, int line);
+
+// The marks a listing row says in its name, as the scene has them.
+enum class RowMark { Current, Active };
+// Gives the row the mark or takes it away, and tells a listening reader. Returns whether
+// the row's mark changed; the first call on a row always counts as a change.
+bool SetRowMark(QLabel* row, RowMark mark, bool on);
 
 // Remembers what a widget says while a reader listens: its name, its description and its
 // content (the text of its text interface, or else its value). On destruction it tells the

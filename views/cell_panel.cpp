@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kCaptionPixels = 40;
 constexpr int kSunkenBorder = 2;  // the single border, drawn as a two-line sunken edge
 constexpr int kBevel = 1;         // the raised bevel just inside it
 constexpr int kBorderWidth = 1;   // face-coloured space between the bevel and the caption
@@ -48,12 +47,11 @@ void DrawRing(QPainter& devicePainter, const DeviceGrid& grid, const QSize& size
 }  // namespace
 
 CellPanel::CellPanel(QWidget* parent)
-    : QFrame(parent), caption_(QString::fromUtf8(demo::kUnknownCaption)), color_(look::clInfoBk()) {
+    : QFrame(parent), caption_(QString::fromUtf8(demo::kUnknownCaption)) {
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFont(look::Tahoma(kCaptionPixels, true));
   QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, look::clMaroon);
+  palette.setColor(QPalette::WindowText, look::Color(demo::Colour::Maroon));
   setPalette(palette);
   a11y::Install();
 }
@@ -68,18 +66,16 @@ void CellPanel::setCaption(const QString& caption) {
 }
 
 void CellPanel::setMark(demo::Mark mark) {
-  const a11y::Watch watch(this);
-  mark_ = mark;
-  setColor(look::MarkColor(mark));
-}
-
-void CellPanel::setColor(const QColor& color) {
-  if (color == color_) {
+  if (mark == mark_) {
     return;
   }
   const a11y::Watch watch(this);
-  color_ = color;
+  mark_ = mark;
   update();
+}
+
+QColor CellPanel::color() const {
+  return look::MarkColor(mark_);
 }
 
 void CellPanel::paintEvent(QPaintEvent* /*event*/) {
@@ -94,7 +90,7 @@ void CellPanel::paintEvent(QPaintEvent* /*event*/) {
   painter.fillRect(QRect(QPoint(grid.X(kSunkenBorder), grid.Y(kSunkenBorder)),
                          QPoint(grid.X(size.width() - kSunkenBorder) - 1,
                                 grid.Y(size.height() - kSunkenBorder) - 1)),
-                   color_);
+                   color());
   // The single border as the classic desktop draws a sunken client edge, then the bevel.
   DrawRing(painter, grid, size, 0, pal.color(QPalette::Dark), pal.color(QPalette::Light));
   DrawRing(painter, grid, size, 1, pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
@@ -105,7 +101,8 @@ void CellPanel::paintEvent(QPaintEvent* /*event*/) {
   const int inset = kSunkenBorder + kBevel + kBorderWidth;
   const QRect face = rect().adjusted(inset, inset, -inset, -inset);
 
-  // One line centred both ways, with its baseline where the original line box puts it.
+  // One line centred both ways, its baseline one Windows ascent below the top of the line,
+  // where Windows puts the baseline of a line of text.
   const QFont& captionFont = font();
   const QFontMetrics metrics(captionFont);
   const int x = face.left() + (face.width() - metrics.horizontalAdvance(caption_)) / 2;

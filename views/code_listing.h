@@ -2,21 +2,23 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "scene.h"
 
 class QLabel;
 class QWidget;
 
-// The code listing: one row per line of the program text, a code-line label on the code
-// panel and a right-justified line-number label in the gutter beside it.
+// The code listing: one row per line of the program, a code-line label on the code panel
+// and a right-justified line-number label in the gutter beside it. Each panel stacks its
+// rows in a layout that keeps them as wide as the panel.
 class CodeListing {
  public:
-  // text is the program text, as the program-text box holds it; rows are created on
-  // codePanel and nPanel, which own them.
-  CodeListing(QString text, QWidget* codePanel, QWidget* nPanel);
+  // lines are the program's lines (SampleProgramLines()); rows are created on codePanel and
+  // nPanel, which own them.
+  CodeListing(QStringList lines, QWidget* codePanel, QWidget* nPanel);
 
-  // Builds the rows from the lines of the text, once, before the window is shown.
+  // Builds the rows, once, before the window is shown.
   void BuildListing();
 
   // The current line and the active block of the scene.
@@ -30,7 +32,7 @@ class CodeListing {
   const QList<QLabel*>& ACodeString() const { return ACodeString_; }
 
  private:
-  QString text_;
+  QStringList lines_;
   QWidget* codePanel_;
   QWidget* nPanel_;
   QList<QLabel*> ACodeString_;

@@ -57,8 +57,8 @@ struct WinMetrics {
   int descent;
 };
 
-// The Windows ascent and descent in pixels, each rounded on its own as the original
-// platform does.
+// The Windows ascent and descent in pixels, each rounded on its own, as Windows rounds them
+// when it lays out a line of text.
 WinMetrics TahomaWinMetrics(const QFont& font) {
   int unitsPerEm = kTahomaUnitsPerEm;
   int winAscent = kTahomaWinAscent;
@@ -120,9 +120,9 @@ QString Remembered() {
 QColor MarkColor(demo::Mark mark) {
   switch (mark) {
     case demo::Mark::Read:
-      return ReadColor;
+      return Color(demo::Colour::Read);
     case demo::Mark::Written:
-      return clYellow;
+      return Color(demo::Colour::Yellow);
     case demo::Mark::None:
       break;
   }

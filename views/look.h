@@ -11,19 +11,11 @@
 
 namespace look {
 
-inline QColor ColorOf(demo::Rgb rgb) {
+// A fixed colour of the core's palette.
+inline QColor Color(demo::Colour colour) {
+  const demo::Rgb rgb = demo::RgbOf(colour);
   return {rgb.red, rgb.green, rgb.blue};
 }
-
-inline const QColor clWhite = ColorOf(demo::palette::kWhite);
-inline const QColor clYellow = ColorOf(demo::palette::kYellow);
-inline const QColor clBlue = ColorOf(demo::palette::kBlue);
-inline const QColor clBlack = ColorOf(demo::palette::kBlack);
-inline const QColor LineNumberColor = ColorOf(demo::palette::kLineNumber);
-inline const QColor ReadColor = ColorOf(demo::palette::kRead);
-inline const QColor clMaroon = ColorOf(demo::palette::kMaroon);
-inline const QColor clCream = ColorOf(demo::palette::kCream);
-inline const QColor clSilver = ColorOf(demo::palette::kSilver);
 
 // The tooltip background: the neutral cell colour.
 QColor clInfoBk();
@@ -43,8 +35,9 @@ QFont Tahoma(int pixelSize, bool bold);
 // Courier New, which fontconfig maps to Liberation Mono, or another bold monospaced face.
 QFont CourierNew(int pixelSize, bool bold);
 
-// The height of one text line in this font as the original layout measured it: the
-// face's Windows ascent plus descent for Tahoma (29 px at 24 px), otherwise Qt's own height.
+// The height of one text line in this font as the window's layout counts it: the face's
+// Windows ascent plus descent for Tahoma (29 px at 24 px), where Windows puts one line under
+// the next, otherwise Qt's own height.
 int LineHeight(const QFont& font);
 // The distance from the top of such a line to its baseline: the Windows ascent for Tahoma
 // (24 px at 24 px), otherwise Qt's own ascent.

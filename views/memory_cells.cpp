@@ -6,12 +6,17 @@
 
 #include "cell_panel.h"
 
-MemoryCells::MemoryCells(QWidget* window, CellPanel* z_i) : window_(window), z_i_(z_i) {}
+MemoryCells::MemoryCells(QWidget* window, CellPanel* z_i) : window_(window), z_i_(z_i) {
+  z_i_->setCell(demo::z_i);
+}
 
 void MemoryCells::BindArrayCells() {
   for (int j = 0; j < static_cast<int>(ZA_.size()); ++j) {
-    ZA_[static_cast<std::size_t>(j)] =
-        window_->findChild<CellPanel*>(QStringLiteral("za") + QString::number(j));
+    CellPanel* panel = window_->findChild<CellPanel*>(QStringLiteral("za") + QString::number(j));
+    ZA_[static_cast<std::size_t>(j)] = panel;
+    if (panel != nullptr) {
+      panel->setCell(demo::za(j));
+    }
   }
 }
 

@@ -13,7 +13,7 @@ class MemoryCells {
   // window is the widget under which the cells are found by their object names.
   MemoryCells(QWidget* window, CellPanel* z_i);
 
-  // Finds za0 .. za10 by name under the window.
+  // Finds za0 .. za10 by name under the window; each cell learns the variable it shows.
   void BindArrayCells();
 
   // Gives every cell whose caption or mark differs between the scenes the one of after.

@@ -242,9 +242,6 @@ class Page:
         cell = self.cells.pop(c["name"], None)
         if cell is None:
             fail(c["name"], "the core names no such cell")
-        if cell["text"] != c.get("caption"):
-            fail(c["name"], "caption %r, but the core starts it with %r"
-                 % (c.get("caption"), cell["text"]))
         self.markup.append(
             '%s<div id="%s" class="c cell" role="group" data-mark="%s" aria-label="%s">%s</div>'
             % (pad, c["name"], html.escape(cell["mark"]), html.escape(cell["speech"]),

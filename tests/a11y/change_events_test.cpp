@@ -132,10 +132,9 @@ class ChangeEventsTest : public QObject {
   void cleanupTestCase() { QAccessible::installUpdateHandler(nullptr); }
 
   void init() {
-    form_ = std::make_unique<TForm1>();
+    form_ = window_reader::ShownWindow();
     gForm = form_.get();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(form_ != nullptr);
   }
   void cleanup() {
     gForm = nullptr;

@@ -56,8 +56,8 @@ class KeyboardTest : public QObject {
   void initTestCase() { window_reader::PrepareApplication(); }
 
   void init() {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
+    form_ = window_reader::ShownWindow();
+    QVERIFY(form_ != nullptr);
     QApplication::setActiveWindow(form_.get());
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }

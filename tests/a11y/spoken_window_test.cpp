@@ -26,9 +26,8 @@ class SpokenWindowTest : public QObject {
   void initTestCase() { window_reader::PrepareApplication(); }
 
   void init() {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_ = window_reader::ShownWindow();
+    QVERIFY(form_ != nullptr);
   }
   void cleanup() { form_.reset(); }
 
@@ -61,38 +60,42 @@ class SpokenWindowTest : public QObject {
     QCOMPARE(a11y::RowSpeech(line, caption, current, active), speech);
   }
 
+  // A cell of the window says the variable it shows; a cell the memory view has not bound
+  // says none, whatever its name.
   void variableNames_data() {
     QTest::addColumn<QString>("cell");
+    QTest::addColumn<bool>("inWindow");
     QTest::addColumn<QString>("variable");
-    QTest::newRow("cell of i") << "z_i"
-                               << "i";
-    QTest::newRow("first element") << "za0"
-                                   << "A[0]";
-    QTest::newRow("last element") << "za10"
-                                  << "A[10]";
-    QTest::newRow("no element 11") << "za11"
-                                   << "";
-    QTest::newRow("no leading zero") << "za01"
-                                     << "";
-    QTest::newRow("no index") << "za"
-                              << "";
-    QTest::newRow("another widget") << "Label5"
-                                    << "";
+    QTest::newRow("cell of i") << "z_i" << true << "i";
+    QTest::newRow("first element") << "za0" << true << "A[0]";
+    QTest::newRow("last element") << "za10" << true << "A[10]";
+    QTest::newRow("unbound cell named like i") << "z_i" << false << "";
+    QTest::newRow("unbound cell named like an element") << "za3" << false << "";
+    QTest::newRow("no element 11") << "za11" << false << "";
   }
   void variableNames() {
     QFETCH(QString, cell);
+    QFETCH(bool, inWindow);
     QFETCH(QString, variable);
-    QCOMPARE(a11y::VariableOf(cell), variable);
+    CellPanel loose;
+    loose.setObjectName(cell);
+    CellPanel* panel = inWindow ? form_->findChild<CellPanel*>(cell) : &loose;
+    QVERIFY(panel != nullptr);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(panel);
+    QVERIFY(spoken != nullptr);
+    QCOMPARE(spoken->text(QAccessible::Name), variable);
   }
 
-  // A cell says its mark, whatever colour its face is painted in.
+  // A cell says its mark, and its face is drawn in the mark's colour.
   void markWords_data() {
     QTest::addColumn<int>("mark");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QColor>("face");
     QTest::newRow("neutral") << static_cast<int>(demo::Mark::None) << kNotUsed << look::clInfoBk();
-    QTest::newRow("read") << static_cast<int>(demo::Mark::Read) << kRead << look::ReadColor;
-    QTest::newRow("written") << static_cast<int>(demo::Mark::Written) << kWritten << look::clYellow;
+    QTest::newRow("read") << static_cast<int>(demo::Mark::Read) << kRead
+                          << look::Color(demo::Colour::Read);
+    QTest::newRow("written") << static_cast<int>(demo::Mark::Written) << kWritten
+                             << look::Color(demo::Colour::Yellow);
   }
   void markWords() {
     QFETCH(int, mark);
@@ -104,8 +107,6 @@ class SpokenWindowTest : public QObject {
     QCOMPARE(cell.color(), face);
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&cell);
     QVERIFY(spoken != nullptr);
-    QCOMPARE(spoken->text(QAccessible::Description), word);
-    cell.setColor(QColor(0, 160, 0));
     QCOMPARE(spoken->text(QAccessible::Description), word);
   }
 

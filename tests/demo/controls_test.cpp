@@ -29,7 +29,7 @@ struct HandlerRow {
   bool prepared;                    // whether the window's creation steps have run
   std::function<void(Rig&)> setup;  // from there
   std::function<void(Rig&)> handler;
-  Ops ops;             // the timer calls as they come, then what the front end is shown
+  Ops ops;             // in order: a disarm, what the front end is shown, then a re-arm
   bool stops = false;  // ops are the timer calls alone; the scene is the stopped one
 };
 
@@ -49,13 +49,13 @@ const std::vector<HandlerRow>& HandlerTable() {
        Concat(kStep0, {"SetEnabled(Start,false)", "SetEnabled(Next,true)", "SetEnabled(Stop,true)",
                        "SetEnabled(Auto,false)", "SetEnabled(PauseAuto,true)"})},
       {"Auto", true, [](Rig&) {}, [](Rig& r) { r.demo.bbAutoClick(); },
-       Concat(Concat({"Timer(true)", "Timer(true)"}, kStep0),
-              {"SetEnabled(Start,false)", "SetEnabled(Stop,true)", "SetEnabled(Auto,false)",
-               "SetEnabled(PauseAuto,true)"})},
+       Concat(Concat(kStep0, {"SetEnabled(Start,false)", "SetEnabled(Stop,true)",
+                              "SetEnabled(Auto,false)", "SetEnabled(PauseAuto,true)"}),
+              {"Timer(true)"})},
       {"Next", true, [](Rig& r) { r.Do(Event::Start); }, [](Rig& r) { r.demo.bbNextClick(); },
        kStep10AtI0},
       {"tick", true, [](Rig& r) { r.Do(Event::Auto); }, [](Rig& r) { r.demo.Timer1Timer(); },
-       Concat({"Timer(false)", "Timer(true)"}, kStep10AtI0)},
+       Concat(Concat({"Timer(false)"}, kStep10AtI0), {"Timer(true)"})},
       {"Pause_in_automatic_stepping",
        true,
        [](Rig& r) { r.Do(Event::Auto); },
@@ -65,7 +65,7 @@ const std::vector<HandlerRow>& HandlerTable() {
        true,
        [](Rig& r) { r.Do(Event::Start); },
        [](Rig& r) { r.demo.bbPauseAutoClick(); },
-       {"Timer(true)", "SetEnabled(Next,false)"}},
+       {"SetEnabled(Next,false)", "Timer(true)"}},
       {"Stop_in_manual_stepping", true, [](Rig& r) { r.Do(Event::Start); },
        [](Rig& r) { r.demo.bbStopClick(); },
        Concat(Concat({"Timer(false)"}, kStopAfterStep0),
@@ -78,13 +78,13 @@ const std::vector<HandlerRow>& HandlerTable() {
                "SetEnabled(PauseAuto,false)"})},
       {"step170_by_Next",
        true,
-       [](Rig& r) { r.RunUntil(false, 170); },
+       [](Rig& r) { r.RunUntil(false, step::kEnd); },
        [](Rig& r) { r.demo.bbNextClick(); },
        {"Timer(false)"},
        true},
       {"step170_by_tick",
        true,
-       [](Rig& r) { r.RunUntil(true, 170); },
+       [](Rig& r) { r.RunUntil(true, step::kEnd); },
        [](Rig& r) { r.demo.Timer1Timer(); },
        {"Timer(false)", "Timer(false)"},
        true},
@@ -369,6 +369,44 @@ TEST(PauseTest, AtStep170TheFirstTickEndsTheRun) {
   EXPECT_TRUE(ShowsStopped(rig.scene()));
   EXPECT_EQ(rig.situation(), Situation::Idle);
   EXPECT_FALSE(rig.Do(Event::Tick));
+}
+
+// The countdown to the next tick starts once the front end has shown the step: while it is
+// shown a step, by any handler, the timer is disarmed, and after the handler it is armed
+// whenever automatic stepping goes on.
+TEST(TimerOrderTest, ArmsOnlyAfterTheFrontEndHasShownTheStep) {
+  struct WatchingView : SceneView {
+    const StepTimer* timer = nullptr;
+    int shows = 0;
+    int shownWhileArmed = 0;
+    void Show(const Scene&, const Scene&) override {
+      ++shows;
+      shownWhileArmed += timer->Enabled() ? 1 : 0;
+    }
+  };
+  OpLog log;
+  WatchingView view;
+  FakeTimer timer{log};
+  Demonstration demo{view, timer};
+  view.timer = &timer;
+  timer.on_tick = [&] { demo.Timer1Timer(); };
+  demo.Prepare();
+
+  demo.bbAutoClick();
+  EXPECT_TRUE(timer.Enabled());
+  for (int k = 0; k < 5; ++k) {
+    ASSERT_TRUE(timer.Tick());
+    EXPECT_TRUE(timer.Enabled());
+  }
+  demo.bbPauseAutoClick();  // to manual stepping
+  EXPECT_FALSE(timer.Enabled());
+  demo.bbPauseAutoClick();  // and back
+  EXPECT_TRUE(timer.Enabled());
+  while (timer.Tick()) {
+  }
+  EXPECT_EQ(demo.trace.NextStep, step::kLoop1Entry);
+  EXPECT_EQ(view.shows, 1 + 1 + 5 + 2 + 86);  // Prepare, Auto, ticks, Pause twice, the rest
+  EXPECT_EQ(view.shownWhileArmed, 0);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 file(GLOB core_sources "${SOURCE_DIR}/demo/*.cpp")
 execute_process(
   COMMAND "${CXX}" -std=c++20 -Wall -Wextra -Werror
-          -I "${SOURCE_DIR}/demo" -I "${SOURCE_DIR}/tests/demo"
+          -I "${SOURCE_DIR}/demo" -I "${SOURCE_DIR}/tests/demo" -I "${SOURCE_DIR}/tests/support"
           ${core_sources} "${SOURCE_DIR}/tests/demo/no_qt_main.cpp" -o "${OUT}"
   RESULT_VARIABLE built)
 if(NOT built EQUAL 0)

@@ -105,6 +105,8 @@ struct ReferenceRun {
       case Event::Stop:
         Stop();
         break;
+      case Event::OtherPage:
+        break;
     }
   }
 };
@@ -168,7 +170,7 @@ TEST(RandomLearnerTest, KeepsTheRunControlsAndTheSampleProgramConsistent) {
       ref.On(e);
       if (steps) {
         ++performed[static_cast<std::size_t>(due)];
-        endsOfRun += due == 170 ? 1 : 0;
+        endsOfRun += due == step::kEnd ? 1 : 0;
       }
       CheckInvariants(rig, ref);
       ASSERT_FALSE(HasFatalFailure()) << "seed " << seed << ", events: " << path;

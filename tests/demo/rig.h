@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "demonstration.h"
+#include "learner_events.h"
 #include "recording_fakes.h"
 
 namespace demo::testing {
@@ -34,25 +35,8 @@ inline std::ostream& operator<<(std::ostream& os, Situation s) {
   return os << SituationName(s);
 }
 
-enum class Event { Start, Next, Stop, Auto, Pause, Tick };
-
-inline const char* EventName(Event e) {
-  switch (e) {
-    case Event::Start:
-      return "Start";
-    case Event::Next:
-      return "Next";
-    case Event::Stop:
-      return "Stop";
-    case Event::Auto:
-      return "Auto";
-    case Event::Pause:
-      return "Pause";
-    case Event::Tick:
-      return "tick";
-  }
-  return "?";
-}
+using learner::Event;
+using learner::EventName;
 
 inline constexpr std::int32_t kNoI = -1000;  // "any i" where a step code alone is meant
 
@@ -102,6 +86,8 @@ struct Rig {
         return Enabled(Button::PauseAuto);
       case Event::Tick:
         return timer.Enabled();
+      case Event::OtherPage:  // the core has no pages
+        return false;
     }
     return false;
   }
@@ -129,6 +115,8 @@ struct Rig {
         break;
       case Event::Tick:
         timer.Tick();
+        break;
+      case Event::OtherPage:
         break;
     }
     return true;

@@ -170,14 +170,13 @@ TEST(CompleteRunTest, FirstPassesShowTheirMarks) {
 }
 
 // How the timer's arming is judged: the fake counts every SetEnabled(true) that finds the
-// timer already armed. The only one allowed is the re-arm that Auto makes after step 0 has
-// armed the timer itself, so the count must be 1 right after the press and stay 1.
+// timer already armed. Each handler arms it once at the most, so that count stays 0.
 TEST(CompleteRunTest, AutomaticallyTakesStepZeroAtOnceAnd91Ticks) {
   Rig rig;
   rig.log.Clear();
   ASSERT_TRUE(rig.Do(Event::Auto));
-  EXPECT_EQ(rig.demo.trace.NextStep, 10);
-  EXPECT_EQ(rig.timer.armed_while_armed, 1);
+  EXPECT_EQ(rig.demo.trace.NextStep, step::kLoop1Body);
+  EXPECT_EQ(rig.timer.armed_while_armed, 0);
   EXPECT_EQ(rig.timer.due(), FakeTimer::kInterval);
 
   Ops lastTick;
@@ -187,7 +186,7 @@ TEST(CompleteRunTest, AutomaticallyTakesStepZeroAtOnceAnd91Ticks) {
 
   EXPECT_EQ(rig.timer.ticks, 91);
   EXPECT_EQ(rig.timer.now, 91 * FakeTimer::kInterval);
-  EXPECT_EQ(rig.timer.armed_while_armed, 1);
+  EXPECT_EQ(rig.timer.armed_while_armed, 0);
   EXPECT_EQ(rig.timer.armings, 91);  // step 0 and the 90 steps after it that are not 170
   EXPECT_THAT(TimerOps(lastTick), ElementsAre("Timer(false)", "Timer(false)"));
   EXPECT_TRUE(ShowsStopped(rig.scene()));
@@ -197,7 +196,7 @@ TEST(CompleteRunTest, AutomaticallyTakesStepZeroAtOnceAnd91Ticks) {
   ExpectIdleAfterCompleteRun(rig);
 }
 
-// Each tick performs the very step Next would, framed by the disarm and the re-arm.
+// Each tick performs the very step Next would, between the disarm and the re-arm.
 TEST(CompleteRunTest, TicksPerformTheSameStepsAsNext) {
   Rig byHand;
   Rig byTimer;
@@ -208,12 +207,10 @@ TEST(CompleteRunTest, TicksPerformTheSameStepsAsNext) {
   for (std::size_t k = 1; k < manual.size(); ++k) {
     SCOPED_TRACE("step " + std::to_string(k) + " with code " + std::to_string(manual[k].code));
     EXPECT_EQ(automatic[k].code, manual[k].code);
-    const Ops framing =
-        manual[k].code != 170 ? Ops{"Timer(false)", "Timer(true)"} : Ops{"Timer(false)"};
-    if (manual[k].code != 170) {
-      EXPECT_EQ(automatic[k].ops, Concat(framing, manual[k].ops));
+    if (manual[k].code != step::kEnd) {
+      EXPECT_EQ(automatic[k].ops, Concat(Concat({"Timer(false)"}, manual[k].ops), {"Timer(true)"}));
     } else {  // Next is disabled already in automatic stepping
-      EXPECT_EQ(TimerOps(automatic[k].ops), Concat(framing, TimerOps(manual[k].ops)));
+      EXPECT_EQ(TimerOps(automatic[k].ops), Concat({"Timer(false)"}, TimerOps(manual[k].ops)));
     }
   }
   EXPECT_TRUE(byTimer.scene() == byHand.scene());

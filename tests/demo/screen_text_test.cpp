@@ -102,7 +102,8 @@ class ScreenRules : public testing::TestWithParam<Case> {};
 
 TEST_P(ScreenRules, RowsAndLineCount) {
   const Case& c = GetParam();
-  demo::ScreenText screen;
+  std::vector<std::string> rows{std::string()};
+  demo::ScreenText screen(rows);
   Play(screen, c.script);
   EXPECT_EQ(screen.Rows(), c.rows);
   EXPECT_EQ(screen.LineCount(), c.lineCount);
@@ -178,7 +179,8 @@ std::size_t CodePoints(const std::string& utf8) {
 }
 
 TEST(ScreenText, CompleteRunIs96CharactersWithCrLf) {
-  demo::ScreenText screen;
+  std::vector<std::string> rows{std::string()};
+  demo::ScreenText screen(rows);
   Play(screen, CompleteRun());
   const std::string text = screen.Text();
   EXPECT_EQ(text, kRow1 + "\r\n\r\n" + kRow2 + "\r\n" + kMessage + "\r\n");
@@ -188,7 +190,8 @@ TEST(ScreenText, CompleteRunIs96CharactersWithCrLf) {
 }
 
 TEST(ScreenText, TextUsesTheGivenLineBreak) {
-  demo::ScreenText screen;
+  std::vector<std::string> rows{std::string()};
+  demo::ScreenText screen(rows);
   Play(screen, Clear() + Loop2Writes(11) + EndLine());
   EXPECT_EQ(screen.Text("\n"), kRow1 + "\n\n\n");
   EXPECT_EQ(screen.Text("|"), kRow1 + "|||");

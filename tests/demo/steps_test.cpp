@@ -49,57 +49,85 @@ const std::string kRow1To8 = " -1  0  1  2  3  4  5  6  7  8";
 // what the step leaves different from how it found things.
 const std::vector<StepRow>& StepTable() {
   static const std::vector<StepRow> rows = {
-      {"step0", 0, 0, {Line(6), "Block([6, 7])", I(0)}, 10},
-      {"step10_at_i0", 10, 0, {Line(7), I(0, "read"), A(0, "-1", "written")}, 20},
-      {"step10_at_i10", 10, 10, {Line(7), I(10, "read"), A(10, "9", "written")}, 20},
-      {"step20_at_i0", 20, 0, {Line(6), I(1), A(0, "-1", "none")}, 10},
-      {"step20_at_i10_leaves_loop1", 20, 10, {Line(6), I(11), A(10, "9", "none")}, 30},
-      {"step30", 30, 11, {Line(8), "Block([8, 9])", I(0)}, 40},
-      {"step40_at_i0", 40, 0, {Line(9), I(0, "none"), A(0, "-1", "read"), Screen("\" -1\"")}, 50},
+      {"step0", step::kLoop1Entry, 0, {Line(6), "Block([6, 7])", I(0)}, step::kLoop1Body},
+      {"step10_at_i0",
+       step::kLoop1Body,
+       0,
+       {Line(7), I(0, "read"), A(0, "-1", "written")},
+       step::kLoop1Step},
+      {"step10_at_i10",
+       step::kLoop1Body,
+       10,
+       {Line(7), I(10, "read"), A(10, "9", "written")},
+       step::kLoop1Step},
+      {"step20_at_i0", step::kLoop1Step, 0, {Line(6), I(1), A(0, "-1", "none")}, step::kLoop1Body},
+      {"step20_at_i10_leaves_loop1",
+       step::kLoop1Step,
+       10,
+       {Line(6), I(11), A(10, "9", "none")},
+       step::kLoop2Entry},
+      {"step30", step::kLoop2Entry, 11, {Line(8), "Block([8, 9])", I(0)}, step::kLoop2Body},
+      {"step40_at_i0",
+       step::kLoop2Body,
+       0,
+       {Line(9), I(0, "none"), A(0, "-1", "read"), Screen("\" -1\"")},
+       step::kLoop2Step},
       {"step40_at_i10",
-       40,
+       step::kLoop2Body,
        10,
        {Line(9), I(10, "none"), A(10, "9", "read"), Screen("\"" + kRow1 + "\"")},
-       50},
-      {"step50_at_i0", 50, 0, {Line(8), I(1), A(0, "-1", "none")}, 40},
-      {"step50_at_i10_leaves_loop2", 50, 10, {Line(8), I(11), A(10, "9", "none")}, 60},
+       step::kLoop2Step},
+      {"step50_at_i0", step::kLoop2Step, 0, {Line(8), I(1), A(0, "-1", "none")}, step::kLoop2Body},
+      {"step50_at_i10_leaves_loop2",
+       step::kLoop2Step,
+       10,
+       {Line(8), I(11), A(10, "9", "none")},
+       step::kWriteln},
       {"step60",
-       60,
+       step::kWriteln,
        11,
        {Line(10), "Block([])", I(11, "none"), Screen("\"" + kRow1 + "\", \"\", \"\", \"\"")},
-       70},
-      {"step70", 70, 11, {Line(11), "Block([11, 12])", I(10)}, 80},
+       step::kLoop3Entry},
+      {"step70", step::kLoop3Entry, 11, {Line(11), "Block([11, 12])", I(10)}, step::kLoop3Body},
       {"step80_at_i10",
-       80,
+       step::kLoop3Body,
        10,
        {Line(12), I(10, "none"), A(9, "9", "written"), A(10, "9", "read")},
-       90},
+       step::kLoop3Step},
       {"step80_at_i1",
-       80,
+       step::kLoop3Body,
        1,
        {Line(12), I(1, "none"), A(0, "9", "written"), A(1, "9", "read")},
-       90},
-      {"step90_at_i10", 90, 10, {Line(11), I(9), A(9, "9", "none"), A(10, "9", "none")}, 80},
+       step::kLoop3Step},
+      {"step90_at_i10",
+       step::kLoop3Step,
+       10,
+       {Line(11), I(9), A(9, "9", "none"), A(10, "9", "none")},
+       step::kLoop3Body},
       {"step90_at_i1_leaves_loop3",
-       90,
+       step::kLoop3Step,
        1,
        {Line(11), I(0), A(0, "9", "none"), A(1, "9", "none")},
-       100},
-      {"step100", 100, 0, {Line(13), "Block([13, 14])"}, 110},
+       step::kLoop4Entry},
+      {"step100", step::kLoop4Entry, 0, {Line(13), "Block([13, 14])"}, step::kLoop4Body},
       {"step110_at_i0",
-       110,
+       step::kLoop4Body,
        0,
        {Line(14), I(0, "none"), A(0, "9", "read"),
         Screen("\"" + kRow1 + "\", \"\", \"  9\", \"\"")},
-       120},
+       step::kLoop4Step},
       {"step110_at_i10",
-       110,
+       step::kLoop4Body,
        10,
        {Line(14), I(10, "none"), A(10, "9", "read"),
         Screen("\"" + kRow1 + "\", \"\", \"  9  9  9  9  9  9  9  9  9  9  9\", \"\"")},
-       120},
-      {"step120_at_i0", 120, 0, {Line(13), I(1), A(0, "9", "none")}, 110},
-      {"step120_at_i10_ends_loop4", 120, 10, {Line(13), I(11), A(10, "9", "none")}, 170},
+       step::kLoop4Step},
+      {"step120_at_i0", step::kLoop4Step, 0, {Line(13), I(1), A(0, "9", "none")}, step::kLoop4Body},
+      {"step120_at_i10_ends_loop4",
+       step::kLoop4Step,
+       10,
+       {Line(13), I(11), A(10, "9", "none")},
+       step::kEnd},
   };
   return rows;
 }
@@ -120,8 +148,8 @@ TEST_P(StepTableTest, IssuesExactlyTheStepsOperations) {
 
   rig.demo.DoStep();
 
-  // The re-arm comes before the front end is shown the step.
-  const Ops expected = autoOn ? Concat({"Timer(true)"}, row.ops) : row.ops;
+  // The re-arm comes after the front end is shown the step.
+  const Ops expected = autoOn ? Concat(row.ops, {"Timer(true)"}) : row.ops;
   EXPECT_EQ(rig.log.ops(), expected);
   EXPECT_EQ(rig.demo.trace.NextStep, row.next);
   EXPECT_EQ(rig.timer.Enabled(), autoOn);
@@ -133,7 +161,7 @@ TEST_P(StepTableTest, IssuesExactlyTheStepsOperations) {
 TEST(StepTableTest, Step170IsTheStopAction) {
   for (const bool autoOn : {false, true}) {
     Rig rig;
-    ASSERT_TRUE(rig.RunUntil(false, 170));
+    ASSERT_TRUE(rig.RunUntil(false, step::kEnd));
     rig.demo.trace.Auto = autoOn;
     rig.log.Clear();
 
@@ -141,7 +169,7 @@ TEST(StepTableTest, Step170IsTheStopAction) {
 
     EXPECT_THAT(TimerOps(rig.log.ops()), ::testing::ElementsAre("Timer(false)"));
     EXPECT_TRUE(ShowsStopped(rig.scene()));
-    EXPECT_EQ(rig.demo.trace.NextStep, 0);
+    EXPECT_EQ(rig.demo.trace.NextStep, step::kLoop1Entry);
     EXPECT_FALSE(rig.timer.Enabled());
     EXPECT_FALSE(rig.demo.trace.Auto);
   }
@@ -181,7 +209,7 @@ class InvalidCodeTest : public ::testing::TestWithParam<std::tuple<std::int32_t,
 TEST_P(InvalidCodeTest, DoStepDoesNothingAtAll) {
   const auto& [code, autoOn] = GetParam();
   Rig rig;
-  ASSERT_TRUE(rig.RunUntil(false, 40, 3));  // mid-run, so there is state to disturb
+  ASSERT_TRUE(rig.RunUntil(false, step::kLoop2Body, 3));  // mid-run, so there is state to disturb
   rig.demo.trace.NextStep = code;
   rig.demo.trace.Auto = autoOn;
   rig.log.Clear();
@@ -211,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, InvalidCodeTest,
 // stepping halts; Pause and Stop still lead out of it.
 TEST(InvalidCodeTest, HaltsAutomaticSteppingUntilPauseOrStop) {
   Rig rig;
-  ASSERT_TRUE(rig.RunUntil(true, 50, 4));
+  ASSERT_TRUE(rig.RunUntil(true, step::kLoop2Step, 4));
   rig.demo.trace.NextStep = 130;
   rig.log.Clear();
 
@@ -247,7 +275,7 @@ class OutOfArrayBodyStepTest : public ::testing::TestWithParam<HandSetRow> {};
 TEST_P(OutOfArrayBodyStepTest, DoesNothing) {
   const HandSetRow& row = GetParam();
   Rig rig;
-  ASSERT_TRUE(rig.RunUntil(false, 40, 3));
+  ASSERT_TRUE(rig.RunUntil(false, step::kLoop2Body, 3));
   rig.demo.trace.NextStep = row.code;
   rig.demo.trace.x_i = row.i;
   rig.demo.trace.Auto = true;

@@ -136,9 +136,8 @@ class ScaledWindowTest : public QObject {
  private slots:
   void initTestCase() {
     window_reader::PrepareApplication();
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_ = window_reader::ShownWindow();
+    QVERIFY(form_ != nullptr);
     scale_ = form_->devicePixelRatioF();
     qInfo("drawing at %g device pixels per pixel", scale_);
   }
@@ -310,7 +309,7 @@ class ScaledWindowTest : public QObject {
       QList<QPair<int, int>> yellow;
       int first = 0;
       for (const Run& run : Runs(image, {x, 0}, 0, 1, image.height())) {
-        if (run.color == look::clYellow.rgb()) {
+        if (run.color == look::Color(demo::Colour::Yellow).rgb()) {
           yellow.append({first, run.length});
         }
         first += run.length;

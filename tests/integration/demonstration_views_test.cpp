@@ -73,7 +73,7 @@ struct Rig {
   QWidget* NPanel = new QWidget(&window);
   CellPanel* z_i = new CellPanel(&window);
   QPlainTextEdit* mOut = new QPlainTextEdit(&window);
-  CodeListing listing{SampleProgramText(), CodePanel, NPanel};
+  CodeListing listing{SampleProgramLines(), CodePanel, NPanel};
   MemoryCells cells{&window, z_i};
   OutputScreen screen{mOut};
   Views views{listing, cells, screen};
@@ -101,10 +101,10 @@ struct Rig {
     if (c == look::clInfoBk()) {
       return u'N';
     }
-    if (c == look::ReadColor) {
+    if (c == look::Color(demo::Colour::Read)) {
       return u'R';
     }
-    return c == look::clYellow ? u'W' : u'?';
+    return c == look::Color(demo::Colour::Yellow) ? u'W' : u'?';
   }
 
   Look Seen() const {
@@ -112,10 +112,10 @@ struct Rig {
     const QList<QLabel*>& rows = listing.ACodeString();
     for (int line = 1; line <= rows.size(); ++line) {
       const QPalette& palette = rows[line - 1]->palette();
-      if (palette.color(QPalette::Window) == look::clYellow) {
+      if (palette.color(QPalette::Window) == look::Color(demo::Colour::Yellow)) {
         seen.yellow = line;
       }
-      if (palette.color(QPalette::WindowText) == look::clBlue) {
+      if (palette.color(QPalette::WindowText) == look::Color(demo::Colour::Blue)) {
         seen.blue.append(line);
       }
     }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 
+#include "learner_events.h"
 #include "weighted_pick.h"
 #include "window_reader.h"
 
@@ -20,29 +21,10 @@ using namespace window_reader;
 namespace {
 
 enum class Situation { Idle, Manual, Automatic };
-enum class Event { Start, Next, Stop, Auto, Pause, Tick, OtherPage };
+using learner::Event;
+using learner::EventName;
 
-const char* EventName(Event e) {
-  switch (e) {
-    case Event::Start:
-      return "Start";
-    case Event::Next:
-      return "Next";
-    case Event::Stop:
-      return "Stop";
-    case Event::Auto:
-      return "Auto";
-    case Event::Pause:
-      return "Pause";
-    case Event::Tick:
-      return "tick";
-    case Event::OtherPage:
-      return "page";
-  }
-  return "?";
-}
-
-constexpr int kEndCode = 170;
+namespace step = demo::step;
 const QList<int> kFirstBlock = {4, 6, 7, 11, 12};
 
 // What the learner must see, walked one visible step at a time.
@@ -88,49 +70,52 @@ struct Model {
   void Step() {
     const auto k = [this](int index) { return static_cast<std::size_t>(index); };
     switch (code) {
-      case 0:
-        line = 6, screen.clear(), SetI(0), block = {6, 7}, code = 10;
+      case step::kLoop1Entry:
+        line = 6, screen.clear(), SetI(0), block = {6, 7}, code = step::kLoop1Body;
         break;
-      case 10:
+      case step::kLoop1Body:
         line = 7, iMark = u'R', a[k(i)] = i - 1, captions[i] = QString::number(a[k(i)]);
-        ClearMarks(), marks[i] = u'W', code = 20;
+        ClearMarks(), marks[i] = u'W', code = step::kLoop1Step;
         break;
-      case 20:
-        line = 6, ClearMarks(), SetI(i + 1), code = i > 10 ? 30 : 10;
+      case step::kLoop1Step:
+        line = 6, ClearMarks(), SetI(i + 1), code = i > 10 ? step::kLoop2Entry : step::kLoop1Body;
         break;
-      case 30:
-        line = 8, SetI(0), block = {8, 9}, code = 40;
+      case step::kLoop2Entry:
+        line = 8, SetI(0), block = {8, 9}, code = step::kLoop2Body;
         break;
-      case 40:
-        line = 9, iMark = u'N', ClearMarks(), marks[i] = u'R', Write(a[k(i)]), code = 50;
+      case step::kLoop2Body:
+        line = 9, iMark = u'N', ClearMarks(), marks[i] = u'R', Write(a[k(i)]),
+        code = step::kLoop2Step;
         break;
-      case 50:
-        line = 8, ClearMarks(), SetI(i + 1), code = i > 10 ? 60 : 40;
+      case step::kLoop2Step:
+        line = 8, ClearMarks(), SetI(i + 1), code = i > 10 ? step::kWriteln : step::kLoop2Body;
         break;
-      case 60:
-        line = 10, iMark = u'N', ClearMarks(), block = {}, AddLine({}), AddLine({}), code = 70;
+      case step::kWriteln:
+        line = 10, iMark = u'N', ClearMarks(), block = {}, AddLine({}), AddLine({}),
+        code = step::kLoop3Entry;
         break;
-      case 70:
-        line = 11, SetI(10), block = {11, 12}, code = 80;
+      case step::kLoop3Entry:
+        line = 11, SetI(10), block = {11, 12}, code = step::kLoop3Body;
         break;
-      case 80:
+      case step::kLoop3Body:
         line = 12, iMark = u'N', a[k(i - 1)] = a[k(i)];
         captions[i - 1] = QString::number(a[k(i - 1)]);
-        ClearMarks(), marks[i - 1] = u'W', marks[i] = u'R', code = 90;
+        ClearMarks(), marks[i - 1] = u'W', marks[i] = u'R', code = step::kLoop3Step;
         break;
-      case 90:
-        line = 11, ClearMarks(), SetI(i - 1), code = i < 1 ? 100 : 80;
+      case step::kLoop3Step:
+        line = 11, ClearMarks(), SetI(i - 1), code = i < 1 ? step::kLoop4Entry : step::kLoop3Body;
         break;
-      case 100:
-        line = 13, SetI(0), block = {13, 14}, code = 110;
+      case step::kLoop4Entry:
+        line = 13, SetI(0), block = {13, 14}, code = step::kLoop4Body;
         break;
-      case 110:
-        line = 14, iMark = u'N', ClearMarks(), marks[i] = u'R', Write(a[k(i)]), code = 120;
+      case step::kLoop4Body:
+        line = 14, iMark = u'N', ClearMarks(), marks[i] = u'R', Write(a[k(i)]),
+        code = step::kLoop4Step;
         break;
-      case 120:
-        line = 13, ClearMarks(), SetI(i + 1), code = i > 10 ? kEndCode : 110;
+      case step::kLoop4Step:
+        line = 13, ClearMarks(), SetI(i + 1), code = i > 10 ? step::kEnd : step::kLoop4Body;
         break;
-      case kEndCode:
+      case step::kEnd:
         Stop();
         break;
       default:
@@ -138,7 +123,7 @@ struct Model {
     }
   }
   void Stop() {
-    automatic = false, code = 0, line = 0, situation = Situation::Idle;
+    automatic = false, code = step::kLoop1Entry, line = 0, situation = Situation::Idle;
     iCaption = QStringLiteral("?!"), iMark = u'N', block = {}, ClearMarks();
     captions.fill(QStringLiteral("?!"));
     AddLine(kEndMessage);
@@ -147,10 +132,11 @@ struct Model {
   void On(Event e) {
     switch (e) {
       case Event::Start:
-        situation = Situation::Manual, line = 0, automatic = false, code = 0, Step();
+        situation = Situation::Manual, line = 0, automatic = false, code = step::kLoop1Entry,
+        Step();
         break;
       case Event::Auto:
-        situation = Situation::Automatic, automatic = true, code = 0, Step();
+        situation = Situation::Automatic, automatic = true, code = step::kLoop1Entry, Step();
         break;
       case Event::Next:
         Step();
@@ -246,8 +232,8 @@ Listing ReadCodePanel(const TForm1& form) {
       const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
       for (int x = area.left(); x <= area.right(); ++x) {
         const QRgb c = line[x] | 0xFF000000u;
-        yellow += c == look::clYellow.rgb() ? 1 : 0;
-        white += c == look::clWhite.rgb() ? 1 : 0;
+        yellow += c == look::Color(demo::Colour::Yellow).rgb() ? 1 : 0;
+        white += c == look::Color(demo::Colour::White).rgb() ? 1 : 0;
         const bool dark = qRed(c) < 60 && qGreen(c) < 60;
         blue += dark && qBlue(c) > 200 ? 1 : 0;
         black += dark && qBlue(c) < 60 ? 1 : 0;
@@ -331,7 +317,11 @@ class WindowModelTest : public QObject {
     if (coverage_.sequences < kSequences) {
       return;
     }
-    for (const int code : {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, kEndCode}) {
+    // Every code but 0, which only Start and Auto perform.
+    for (const int code : demo::step::kAll) {
+      if (code == step::kLoop1Entry) {
+        continue;
+      }
       QVERIFY2(coverage_.performed.contains(code), qPrintable(QString::number(code)));
     }
     QVERIFY(coverage_.ticksBehindThePage > 0);

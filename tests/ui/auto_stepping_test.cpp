@@ -27,10 +27,8 @@ class AutoSteppingTest : public QObject {
   void initTestCase() { window_reader::PrepareApplication(); }
 
   void init() {
-    form_ = std::make_unique<TForm1>();
-    form_->Timer1().setInterval(kShortInterval);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_ = window_reader::ShownWindow(kShortInterval);
+    QVERIFY(form_ != nullptr);
     ticks_ = std::make_unique<QSignalSpy>(&form_->Timer1(), &QtStepTimer::Tick);
   }
   void cleanup() {

@@ -20,9 +20,8 @@ class ManualRunTest : public QObject {
   void initTestCase() { window_reader::PrepareApplication(); }
 
   void init() {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_ = window_reader::ShownWindow();
+    QVERIFY(form_ != nullptr);
   }
   void cleanup() { form_.reset(); }
 

@@ -38,7 +38,7 @@ struct Placement {
 
 struct Layout {
   QList<Placement> components;
-  // Text extents of our fonts may differ from the original's by a pixel or two per label.
+  // Qt measures a text a pixel or two wider or narrower than Windows does, per label.
   int widthTolerance = 0;
 };
 
@@ -122,9 +122,8 @@ class WindowLayoutTest : public QObject {
  private slots:
   void initTestCase() {
     window_reader::PrepareApplication();
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_ = window_reader::ShownWindow();
+    QVERIFY(form_ != nullptr);
   }
   void cleanupTestCase() { form_.reset(); }
 
@@ -324,8 +323,8 @@ class WindowLayoutTest : public QObject {
   // Captions defined as inert take no mouse input yet keep their own colours, not grey.
   void inertCaptions_data() {
     QTest::addColumn<QColor>("color");
-    QTest::newRow("Label3") << look::clSilver;
-    QTest::newRow("Label8") << look::clSilver;
+    QTest::newRow("Label3") << look::Color(demo::Colour::Silver);
+    QTest::newRow("Label8") << look::Color(demo::Colour::Silver);
     QTest::newRow("Label2") << look::clWindowText();
     QTest::newRow("Label1") << look::clWindowText();
     for (const char* name : {"Label5", "Label18", "Label10", "Label11", "Label12", "Label13",
@@ -355,9 +354,9 @@ class WindowLayoutTest : public QObject {
     QTest::newRow("Panel8") << true << face;
     QTest::newRow("Panel6") << true << face;
     QTest::newRow("Panel2") << true << face;
-    QTest::newRow("NPanel") << false << look::clWhite;
-    QTest::newRow("Panel1") << false << look::clWhite;
-    QTest::newRow("CodePanel") << false << look::clWhite;
+    QTest::newRow("NPanel") << false << look::Color(demo::Colour::White);
+    QTest::newRow("Panel1") << false << look::Color(demo::Colour::White);
+    QTest::newRow("CodePanel") << false << look::Color(demo::Colour::White);
     QTest::newRow("Panel5") << false << face;
   }
   void panelLook() {
@@ -385,7 +384,7 @@ class WindowLayoutTest : public QObject {
   void screenBox() {
     auto* mOut = Find<QPlainTextEdit>(*form_, "mOut");
     QVERIFY(mOut->isReadOnly());
-    QCOMPARE(mOut->palette().color(QPalette::Base), look::clCream);
+    QCOMPARE(mOut->palette().color(QPalette::Base), look::Color(demo::Colour::Cream));
     QCOMPARE(mOut->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(mOut->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(mOut->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -514,8 +513,8 @@ class WindowLayoutTest : public QObject {
     QVERIFY(order.indexOf(lower) < order.indexOf(upper));
   }
 
-  // Text stands on the baseline of the original layout, one Windows ascent below the top
-  // of its label; these captions have no descenders, so their lowest ink marks it.
+  // Text stands on the Windows baseline, one Windows ascent below the top of its label,
+  // where the layout expects it; these captions have no descenders, so their lowest ink marks it.
   void textStandsOnTheBaseline_data() {
     QTest::addColumn<int>("unused");
     for (const char* name :

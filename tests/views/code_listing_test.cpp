@@ -58,7 +58,7 @@ QWidget* WhitePanel(QWidget* parent, int width) {
   panel->resize(width, kPanelHeight);
   panel->setAutoFillBackground(true);
   QPalette palette = panel->palette();
-  palette.setColor(QPalette::Window, look::clWhite);
+  palette.setColor(QPalette::Window, look::Color(demo::Colour::White));
   panel->setPalette(palette);
   return panel;
 }
@@ -78,7 +78,9 @@ class CodeListingTest : public QObject {
     QWidget* nPanel = WhitePanel(&host, kGutterWidth);
     CodeListing listing;
 
-    explicit Rig(const QString& text) : listing(text, codePanel, nPanel) { listing.BuildListing(); }
+    explicit Rig(const QStringList& lines) : listing(lines, codePanel, nPanel) {
+      listing.BuildListing();
+    }
     QList<QLabel*> Numbers() const {
       return nPanel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     }
@@ -99,23 +101,17 @@ class CodeListingTest : public QObject {
     QCOMPARE(kProgram[9].size(), 12);
   }
 
-  void rowsFollowTheTextLines_data() {
-    QTest::addColumn<QString>("text");
+  // One row per line, blank lines and blank-only lines included.
+  void rowsFollowTheLines_data() {
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("sample program") << SampleProgramText() << kProgram;
-    QTest::newRow("break after end. makes no 16th row") << SampleProgramText() + u'\n' << kProgram;
-    QTest::newRow("CR LF breaks") << kProgram.join(QStringLiteral("\r\n")) << kProgram;
-    QTest::newRow("CR LF after end.") << kProgram.join(QStringLiteral("\r\n")) + "\r\n" << kProgram;
-    QTest::newRow("empty text") << QString() << QStringList();
-    QTest::newRow("blank line in the middle counts")
-        << QStringLiteral("a\n\nb") << QStringList{"a", "", "b"};
-    QTest::newRow("two breaks at the end leave one empty row")
-        << QStringLiteral("a\n\n") << QStringList{"a", ""};
+    QTest::newRow("sample program") << kProgram;
+    QTest::newRow("no lines") << QStringList();
+    QTest::newRow("blank line in the middle counts") << QStringList{"a", "", "b"};
+    QTest::newRow("an empty last line counts") << QStringList{"a", ""};
   }
-  void rowsFollowTheTextLines() {
-    QFETCH(QString, text);
+  void rowsFollowTheLines() {
     QFETCH(QStringList, captions);
-    Rig rig(text);
+    Rig rig(captions);
 
     const QList<QLabel*>& codes = rig.listing.ACodeString();
     QCOMPARE(codes.size(), captions.size());
@@ -135,7 +131,7 @@ class CodeListingTest : public QObject {
     if (!HaveTahoma()) {
       QSKIP("row heights are given for Tahoma");
     }
-    Rig rig(SampleProgramText());
+    Rig rig(SampleProgramLines());
     const QList<QLabel*>& codes = rig.listing.ACodeString();
     const QList<QLabel*> numbers = rig.Numbers();
     for (int k = 0; k < codes.size(); ++k) {
@@ -153,7 +149,7 @@ class CodeListingTest : public QObject {
   }
 
   void rowLook() {
-    Rig rig(SampleProgramText());
+    Rig rig(SampleProgramLines());
     const QList<QLabel*> numbers = rig.Numbers();
     for (int k = 0; k < numbers.size(); ++k) {
       const QLabel* code = rig.listing.ACodeString()[k];
@@ -165,9 +161,9 @@ class CodeListingTest : public QObject {
       QCOMPARE(code->height(), look::LineHeight(code->font()));
       QVERIFY(code->autoFillBackground());
       QVERIFY(number->autoFillBackground());
-      QCOMPARE(Background(code), look::clWhite);
-      QCOMPARE(Background(number), look::clWhite);
-      QCOMPARE(Text(number), look::LineNumberColor);
+      QCOMPARE(Background(code), look::Color(demo::Colour::White));
+      QCOMPARE(Background(number), look::Color(demo::Colour::White));
+      QCOMPARE(Text(number), look::Color(demo::Colour::LineNumber));
       QVERIFY(number->alignment() & Qt::AlignRight);
       QVERIFY(code->alignment() & Qt::AlignLeft);
       QVERIFY(!code->wordWrap());
@@ -248,17 +244,19 @@ class CodeListingTest : public QObject {
     QFETCH(ListingCalls, calls);
     QFETCH(int, yellow);
     QFETCH(QList<int>, blue);
-    Rig rig(SampleProgramText());
+    Rig rig(SampleProgramLines());
     calls(rig.listing);
 
     const QList<QLabel*>& codes = rig.listing.ACodeString();
     const QList<QLabel*> numbers = rig.Numbers();
     for (int line = 1; line <= codes.size(); ++line) {
       const QLabel* code = codes[line - 1];
-      QCOMPARE(Background(code), line == yellow ? look::clYellow : look::clWhite);
-      QCOMPARE(Text(code), blue.contains(line) ? look::clBlue : look::clBlack);
-      QCOMPARE(Background(numbers[line - 1]), look::clWhite);
-      QCOMPARE(Text(numbers[line - 1]), look::LineNumberColor);
+      QCOMPARE(Background(code), line == yellow ? look::Color(demo::Colour::Yellow)
+                                                : look::Color(demo::Colour::White));
+      QCOMPARE(Text(code), blue.contains(line) ? look::Color(demo::Colour::Blue)
+                                               : look::Color(demo::Colour::Black));
+      QCOMPARE(Background(numbers[line - 1]), look::Color(demo::Colour::White));
+      QCOMPARE(Text(numbers[line - 1]), look::Color(demo::Colour::LineNumber));
       QCOMPARE(code->text(), kProgram[line - 1]);
     }
   }
@@ -266,18 +264,20 @@ class CodeListingTest : public QObject {
   // What the rows look like once drawn: colours, indentation, nothing after the last
   // visible character, the baseline, and the right-justified numbers.
   void drawing() {
-    Rig rig(SampleProgramText());
+    Rig rig(SampleProgramLines());
     rig.listing.MarkCodeLines(Lines({6, 7}));
     rig.listing.SelectLine(6);
     const QList<QLabel*>& codes = rig.listing.ACodeString();
     const QImage image = rig.codePanel->grab().toImage();
     const auto row = [&](int line) { return codes[line - 1]->geometry(); };
-    const auto background = [&](int line) { return line == 6 ? look::clYellow : look::clWhite; };
+    const auto background = [&](int line) {
+      return line == 6 ? look::Color(demo::Colour::Yellow) : look::Color(demo::Colour::White);
+    };
     const auto inkOf = [&](int line) { return ink::Box(image, row(line), background(line)); };
 
     // The yellow reaches the right edge of the panel, the next row stays white.
-    QCOMPARE(image.pixelColor(kCodeWidth - 1, row(6).top()), look::clYellow);
-    QCOMPARE(image.pixelColor(kCodeWidth - 1, row(7).bottom()), look::clWhite);
+    QCOMPARE(image.pixelColor(kCodeWidth - 1, row(6).top()), look::Color(demo::Colour::Yellow));
+    QCOMPARE(image.pixelColor(kCodeWidth - 1, row(7).bottom()), look::Color(demo::Colour::White));
     QVERIFY(ink::Count(image, row(6), ink::Bluish) > 20);
     QVERIFY(ink::Count(image, row(7), ink::Bluish) > 20);
     QCOMPARE(ink::Count(image, row(4), ink::Bluish), 0);
@@ -285,7 +285,8 @@ class CodeListingTest : public QObject {
 
     // Below the last row the panel's white shows.
     const int below = row(15).bottom() + 1;
-    QVERIFY(ink::Box(image, QRect(0, below, kCodeWidth, kPanelHeight - below), look::clWhite)
+    QVERIFY(ink::Box(image, QRect(0, below, kCodeWidth, kPanelHeight - below),
+                     look::Color(demo::Colour::White))
                 .isEmpty());
 
     // Leading blanks keep their width: two blanks on line 6, four on line 7.
@@ -307,7 +308,7 @@ class CodeListingTest : public QObject {
                qPrintable(QStringLiteral("line %1 ink to x=%2").arg(line).arg(box.right())));
     }
 
-    // The baseline stands where the original text line puts it; "end." has no descender.
+    // The baseline stands one Windows ascent below the row's top; "end." has no descender.
     const QRect last = inkOf(15);
     const int baseline = row(15).top() + look::LineAscent(codes[0]->font());
     QVERIFY2(qAbs(last.bottom() + 1 - baseline) <= 1, qPrintable(QString::number(last.bottom())));
@@ -318,7 +319,7 @@ class CodeListingTest : public QObject {
     const QList<QLabel*> numbers = rig.Numbers();
     for (const int line : {1, 9, 15}) {
       const QRect area = numbers[line - 1]->geometry();
-      const QRect digits = ink::Box(gutter, area, look::clWhite, 0);
+      const QRect digits = ink::Box(gutter, area, look::Color(demo::Colour::White), 0);
       QVERIFY2(!digits.isEmpty(), qPrintable(QString::number(line)));
       QVERIFY2(digits.right() >= kGutterWidth - 4, qPrintable(QString::number(digits.right())));
       const int darker = ink::Count(gutter, area, [](const QColor& c) {

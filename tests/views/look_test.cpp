@@ -1,5 +1,5 @@
-// Colours and faces: the fixed colours as the program's colour values, the system colours
-// from the palette, Tahoma and its line metrics, and the monospaced screen face.
+// Colours and faces: the core's fixed colours as they are drawn, the system colours from
+// the palette, Tahoma and its line metrics, and the monospaced screen face.
 
 #include "look.h"
 
@@ -8,16 +8,12 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QtTest>
 
 namespace {
-
-// Colour values are written low byte red, then green, then blue: $00BBGGRR.
-QColor FromBgr(quint32 bgr) {
-  return QColor(static_cast<int>(bgr & 0xFFU), static_cast<int>((bgr >> 8U) & 0xFFU),
-                static_cast<int>((bgr >> 16U) & 0xFFU));
-}
 
 bool HaveTahoma() {
   return QFontInfo(look::Tahoma(24, true)).family() == QLatin1String("Tahoma");
@@ -31,23 +27,22 @@ class LookTest : public QObject {
  private slots:
   void initTestCase() { look::EnsureFonts(); }
 
+  // Every colour of the core's palette comes out of a painter as the core states it.
   void fixedColours_data() {
-    QTest::addColumn<QColor>("actual");
-    QTest::addColumn<quint32>("bgr");
-    QTest::newRow("clWhite") << look::clWhite << 0x00FFFFFFU;
-    QTest::newRow("clYellow") << look::clYellow << 0x0000FFFFU;
-    QTest::newRow("clBlue") << look::clBlue << 0x00FF0000U;
-    QTest::newRow("clBlack") << look::clBlack << 0x00000000U;
-    QTest::newRow("line numbers") << look::LineNumberColor << 0x00E9E9E9U;
-    QTest::newRow("ReadColor") << look::ReadColor << 0x0080C2FFU;
-    QTest::newRow("clMaroon") << look::clMaroon << 0x00000080U;
-    QTest::newRow("clCream") << look::clCream << 0x00F0FBFFU;
-    QTest::newRow("clSilver") << look::clSilver << 0x00C0C0C0U;
+    QTest::addColumn<int>("colour");
+    for (const demo::NamedColour& entry : demo::palette::kAll) {
+      QTest::newRow(entry.name) << static_cast<int>(entry.colour);
+    }
   }
   void fixedColours() {
-    QFETCH(QColor, actual);
-    QFETCH(quint32, bgr);
-    QCOMPARE(actual, FromBgr(bgr));
+    QFETCH(int, colour);
+    const auto& entry = demo::palette::kAll[static_cast<std::size_t>(colour)];
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), look::Color(entry.colour));
+    painter.end();
+    QCOMPARE(image.pixelColor(1, 1), QColor(entry.rgb.red, entry.rgb.green, entry.rgb.blue));
   }
 
   void systemColoursFollowThePalette() {

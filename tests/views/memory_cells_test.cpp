@@ -1,5 +1,5 @@
 // The memory cells: binding by name, showing a scene as (before, after) over captions and
-// mark colours, and what a cell looks like when drawn.
+// marks, and what a cell looks like when drawn.
 
 #include "memory_cells.h"
 
@@ -14,35 +14,28 @@
 
 namespace {
 
-constexpr int kCells = 12;       // z_i, then za0 .. za10
-const QColor kOther(0, 160, 0);  // a colour no operation sets, to see what stays untouched
+constexpr int kCells = 12;  // z_i, then za0 .. za10
 
-// Marks as letters: N neutral, R read, W written, G the other colour.
-QColor ColorOf(QChar mark) {
-  switch (mark.unicode()) {
-    case u'R':
-      return look::ReadColor;
-    case u'W':
-      return look::clYellow;
-    case u'G':
-      return kOther;
-    default:
-      return look::clInfoBk();
-  }
+// Marks as letters: N neutral, R read, W written.
+demo::Mark MarkOf(QChar letter) {
+  return letter == u'R'   ? demo::Mark::Read
+         : letter == u'W' ? demo::Mark::Written
+                          : demo::Mark::None;
 }
 
-QChar MarkOf(const QColor& color) {
+// The letter of the colour a cell's face is drawn in.
+QChar LetterOf(const QColor& color) {
   if (color == look::clInfoBk()) {
     return u'N';
   }
-  if (color == look::ReadColor) {
+  if (color == look::Color(demo::Colour::Read)) {
     return u'R';
   }
-  if (color == look::clYellow) {
-    return u'W';
-  }
-  return color == kOther ? u'G' : u'?';
+  return color == look::Color(demo::Colour::Yellow) ? u'W' : u'?';
 }
+
+// A caption no operation sets, to see what stays untouched.
+const QString kUntouched = QStringLiteral("stray");
 
 // A state of all twelve cells as text: marks "i|0123456789X" and captions separated by blanks,
 // the cell of i first.
@@ -61,9 +54,7 @@ demo::Scene SceneOf(const State& state) {
   for (int c = 0; c < kCells; ++c) {
     demo::CellScene& cell = scene.cells[static_cast<std::size_t>(c)];
     cell.text = captions[c].toStdString();
-    cell.mark = marks[c] == u'R'   ? demo::Mark::Read
-                : marks[c] == u'W' ? demo::Mark::Written
-                                   : demo::Mark::None;
+    cell.mark = MarkOf(marks[c]);
   }
   return scene;
 }
@@ -101,7 +92,7 @@ class MemoryCellsTest : public QObject {
       const QString marks = QString(state.marks).remove(u'|');
       for (int c = 0; c < kCells; ++c) {
         Cell(c)->setCaption(captions[c]);
-        Cell(c)->setColor(ColorOf(marks[c]));
+        Cell(c)->setMark(MarkOf(marks[c]));
       }
     }
     State Get() const {
@@ -109,7 +100,7 @@ class MemoryCellsTest : public QObject {
       QStringList captions;
       for (int c = 0; c < kCells; ++c) {
         captions.append(Cell(c)->caption());
-        state.marks.append(MarkOf(Cell(c)->color()));
+        state.marks.append(LetterOf(Cell(c)->color()));
         if (c == 0) {
           state.marks.append(u'|');
         }
@@ -122,13 +113,24 @@ class MemoryCellsTest : public QObject {
  private slots:
   void initTestCase() { look::EnsureFonts(); }
 
+  // The font is the window definition's (the window's own test holds it at 40 px bold).
   void newCellShowsUnknownOnNeutral() {
     const CellPanel cell;
     QCOMPARE(cell.caption(), QStringLiteral("?!"));
+    QCOMPARE(cell.mark(), demo::Mark::None);
     QCOMPARE(cell.color(), look::clInfoBk());
-    QCOMPARE(cell.palette().color(QPalette::WindowText), look::clMaroon);
-    QCOMPARE(QFontInfo(cell.font()).pixelSize(), 40);
-    QVERIFY(cell.font().bold());
+    QCOMPARE(cell.palette().color(QPalette::WindowText), look::Color(demo::Colour::Maroon));
+    QVERIFY(!cell.cell().has_value());
+  }
+
+  // The face follows the mark and nothing else.
+  void faceIsTheMarkColour() {
+    CellPanel cell;
+    for (const demo::Mark mark : {demo::Mark::Read, demo::Mark::Written, demo::Mark::None}) {
+      cell.setMark(mark);
+      QCOMPARE(cell.mark(), mark);
+      QCOMPARE(cell.color(), look::MarkColor(mark));
+    }
   }
 
   void arrayCellsAreBoundByName() {
@@ -136,8 +138,11 @@ class MemoryCellsTest : public QObject {
     for (int k = 0; k <= 10; ++k) {
       QCOMPARE(rig.cells.ZA(k), rig.za[k]);
       QCOMPARE(rig.cells.ZA(k)->objectName(), QStringLiteral("za%1").arg(k));
+      QVERIFY(rig.za[k]->cell() == demo::za(k));
     }
     QCOMPARE(rig.cells.z_i(), rig.z_i);
+    QVERIFY(rig.z_i->cell() == demo::z_i);
+    QVERIFY(!rig.stray->cell().has_value());
     QCOMPARE(rig.cells.ZA(-1), nullptr);
     QCOMPARE(rig.cells.ZA(11), nullptr);
   }
@@ -173,50 +178,60 @@ class MemoryCellsTest : public QObject {
     QFETCH(QString, afterCaptions);
     Rig rig;
     rig.Set({beforeMarks, beforeCaptions});
-    rig.stray->setColor(kOther);
-    rig.stray->setCaption(QStringLiteral("stray"));
+    rig.stray->setMark(demo::Mark::Written);
+    rig.stray->setCaption(kUntouched);
 
     rig.cells.Show(SceneOf({beforeMarks, beforeCaptions}), SceneOf({afterMarks, afterCaptions}));
 
     const State after = rig.Get();
     QCOMPARE(after.marks, afterMarks);
     QCOMPARE(after.captions, afterCaptions);
-    QCOMPARE(rig.stray->color(), kOther);
-    QCOMPARE(rig.stray->caption(), QStringLiteral("stray"));
+    QCOMPARE(rig.stray->mark(), demo::Mark::Written);
+    QCOMPARE(rig.stray->caption(), kUntouched);
   }
 
   // A cell the same in both scenes is left as it is, whatever it shows.
   void showLeavesAnUnchangedCellAlone() {
     Rig rig;
     rig.Set({kAllNeutral, kAllUnknown});
-    rig.Cell(3)->setColor(kOther);
+    rig.Cell(3)->setMark(demo::Mark::Written);
+    rig.Cell(3)->setCaption(kUntouched);
     const demo::Scene idle = SceneOf({kAllNeutral, kAllUnknown});
     demo::Scene after = idle;
     after.cells[5].mark = demo::Mark::Read;
     rig.cells.Show(idle, after);
-    QCOMPARE(rig.Get().marks, QStringLiteral("N|NNGNRNNNNNN"));
+    QCOMPARE(rig.Get().marks, QStringLiteral("N|NNWNRNNNNNN"));
+    QCOMPARE(rig.Cell(3)->caption(), kUntouched);
   }
 
   // A cell as drawn: the face in the mark colour inside the border, the caption in maroon
   // on one line, centred both ways and not cut off.
   void drawing_data() {
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("mark");
     QTest::addColumn<QColor>("face");
     QTest::addColumn<int>("width");
-    QTest::newRow("?! on neutral") << QStringLiteral("?!") << look::clInfoBk() << 60;
-    QTest::newRow("-1 on written") << QStringLiteral("-1") << look::clYellow << 60;
-    QTest::newRow("11 on read") << QStringLiteral("11") << look::ReadColor << 60;
-    QTest::newRow("10 in a wide cell") << QStringLiteral("10") << look::clYellow << 67;
-    QTest::newRow("9 in a wide cell") << QStringLiteral("9") << look::clInfoBk() << 67;
+    const auto none = static_cast<int>(demo::Mark::None);
+    const auto read = static_cast<int>(demo::Mark::Read);
+    const auto written = static_cast<int>(demo::Mark::Written);
+    const QColor yellow = look::Color(demo::Colour::Yellow);
+    QTest::newRow("?! on neutral") << QStringLiteral("?!") << none << look::clInfoBk() << 60;
+    QTest::newRow("-1 on written") << QStringLiteral("-1") << written << yellow << 60;
+    QTest::newRow("11 on read") << QStringLiteral("11") << read << look::Color(demo::Colour::Read)
+                                << 60;
+    QTest::newRow("10 in a wide cell") << QStringLiteral("10") << written << yellow << 67;
+    QTest::newRow("9 in a wide cell") << QStringLiteral("9") << none << look::clInfoBk() << 67;
   }
   void drawing() {
     QFETCH(QString, caption);
+    QFETCH(int, mark);
     QFETCH(QColor, face);
     QFETCH(int, width);
     CellPanel cell;
+    cell.setFont(look::Tahoma(40, true));  // the font the window definition gives every cell
     cell.resize(width, 57);
     cell.setCaption(caption);
-    cell.setColor(face);
+    cell.setMark(static_cast<demo::Mark>(mark));
     const QImage image = cell.grab().toImage();
     const int h = cell.height();
     const int w = cell.width();

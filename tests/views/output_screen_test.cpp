@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QtTest>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "screen_text.h"
@@ -18,7 +19,8 @@ class OutputScreenTest : public QObject {
     QPlainTextEdit mOut;
     mOut.setReadOnly(true);
     OutputScreen view(&mOut);
-    demo::ScreenText screen;
+    std::vector<std::string> shown{std::string()};
+    demo::ScreenText screen(shown);
     demo::Scene scene;
 
     std::vector<std::function<void()>> ops;

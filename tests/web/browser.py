@@ -283,9 +283,9 @@ class Browser:
     def element(self, element_id):
         return self.driver.find_element(By.ID, element_id)
 
-    def click(self, element_id, times=1):
-        """Real left-button clicks at the middle of the element, through the browser's own
-        input pipeline, after checking that nothing covers that point."""
+    def middle(self, element_id):
+        """The middle of the element in the viewport, scrolled into view, after checking that
+        nothing covers that point."""
         x, y, hit = self.driver.execute_script(
             "const e = document.getElementById(arguments[0]);"
             "e.scrollIntoView({block: 'nearest', inline: 'nearest'});"
@@ -295,6 +295,12 @@ class Browser:
             "return [x, y, !!at && (at === e || e.contains(at))];", element_id)
         if not hit:
             raise AssertionError("#%s cannot be clicked: something covers its middle" % element_id)
+        return x, y
+
+    def click(self, element_id, times=1):
+        """Real left-button clicks at the middle of the element, through the browser's own
+        input pipeline, after checking that nothing covers that point."""
+        x, y = self.middle(element_id)
         if self.touch:
             for _ in range(times):
                 self.tap(x, y)

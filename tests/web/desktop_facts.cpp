@@ -3,6 +3,7 @@
 // reader hears of the cells and rows, the announcements of a complete run by the core's own
 // narrator, and where each component of the window stands on its page.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QJsonArray>
@@ -16,6 +17,7 @@
 #include <cstdio>
 
 #include "accessibility.h"
+#include "cell_panel.h"
 #include "demonstration.h"
 #include "look.h"
 #include "narration.h"
@@ -95,18 +97,11 @@ int main(int argc, char** argv) {
   pages->setCurrentIndex(0);
   QApplication::processEvents();
 
-  QJsonObject colours{
-      {"clInfoBk", Css(look::clInfoBk())},
-      {"ReadColor", Css(look::ReadColor)},
-      {"clYellow", Css(look::clYellow)},
-      {"clWhite", Css(look::clWhite)},
-      {"clBlue", Css(look::clBlue)},
-      {"clBlack", Css(look::clBlack)},
-      {"LineNumber", Css(look::LineNumberColor)},
-      {"clMaroon", Css(look::clMaroon)},
-      {"clCream", Css(look::clCream)},
-      {"clSilver", Css(look::clSilver)},
-  };
+  // The palette's colours by their names, as the desktop converts them.
+  QJsonObject colours{{"clInfoBk", Css(look::clInfoBk())}};
+  for (const demo::NamedColour& entry : demo::palette::kAll) {
+    colours.insert(QLatin1String(entry.name), Css(look::Color(entry.colour)));
+  }
 
   QJsonObject captions;
   for (QLabel* label : form.findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label")))) {
@@ -133,10 +128,11 @@ int main(int argc, char** argv) {
     rowSpeech.append(said);
   }
 
-  QJsonObject variables{{"z_i", a11y::VariableOf(QStringLiteral("z_i"))}};
-  for (int k = 0; k <= 10; ++k) {
-    const QString name = QStringLiteral("za%1").arg(k);
-    variables.insert(name, a11y::VariableOf(name));
+  // What each cell of the window says as its name.
+  QJsonObject variables;
+  for (CellPanel* cell : form.findChildren<CellPanel*>()) {
+    variables.insert(cell->objectName(),
+                     QAccessible::queryAccessibleInterface(cell)->text(QAccessible::Name));
   }
 
   QJsonObject rects;

@@ -115,18 +115,6 @@ class _Engine(browser.Browser):
     def cdp(self, command, params=None):
         raise unittest.SkipTest("%s has no DevTools protocol: %s" % (self.name, command))
 
-    def middle(self, element_id):
-        x, y, hit = self.driver.execute_script(
-            "const e = document.getElementById(arguments[0]);"
-            "e.scrollIntoView({block: 'nearest', inline: 'nearest'});"
-            "const r = e.getBoundingClientRect();"
-            "const x = r.left + r.width / 2, y = r.top + r.height / 2;"
-            "const at = document.elementFromPoint(x, y);"
-            "return [x, y, !!at && (at === e || e.contains(at))];", element_id)
-        if not hit:
-            raise AssertionError("#%s cannot be clicked: something covers its middle" % element_id)
-        return x, y
-
     def version(self):
         raise NotImplementedError
 

@@ -46,7 +46,7 @@ class FirstShown(browser.PageTest):
         self.assertEqual(rows["black"], [1, 2, 3, 5, 8, 9, 10, 13, 14, 15])
         self.assertEqual([n["text"] for n in state["numbers"]], [str(k) for k in range(1, 16)])
         for number in state["numbers"]:
-            self.assertEqual(number["ink"], self.colours["LineNumber"])
+            self.assertEqual(number["ink"], self.colours["LineNumberColor"])
             self.assertEqual(number["back"], self.colours["clWhite"])
         for cell in state["cells"]:
             self.assertEqual(cell["text"], "?!")

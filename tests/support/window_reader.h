@@ -15,9 +15,11 @@
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
+#include <QtTest>
 #include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <memory>
 
 #include "cell_panel.h"
 #include "look.h"
@@ -36,6 +38,20 @@ inline const QString kNoMarks(11, u'N');
 inline void PrepareApplication() {
   QApplication::setStyle(QStringLiteral("Fusion"));
   look::EnsureFonts();
+}
+
+// The window a test starts from: made, shown and exposed, or nothing when it did not show.
+// A positive interval shortens the timer's, so that automatic stepping runs quickly.
+inline std::unique_ptr<TForm1> ShownWindow(int interval = 0) {
+  auto form = std::make_unique<TForm1>();
+  if (interval > 0) {
+    form->Timer1().setInterval(interval);
+  }
+  form->show();
+  if (!QTest::qWaitForWindowExposed(form.get())) {
+    return nullptr;
+  }
+  return form;
 }
 
 inline QStringList Captions(std::initializer_list<const char*> texts) {
@@ -116,9 +132,9 @@ inline Listing ReadListing(QWidget& form) {
   for (int k = 0; k < rows.size(); ++k) {
     const QRect area = RectIn(form, rows[k]) & image.rect();
     const QColor back = Background(image, area);
-    if (back == look::clYellow) {
+    if (back == look::Color(demo::Colour::Yellow)) {
       listing.yellowRows.append(k + 1);
-    } else if (back != look::clWhite) {
+    } else if (back != look::Color(demo::Colour::White)) {
       listing.otherBackground.append(k + 1);
     }
     switch (InkOf(image, area)) {
@@ -141,10 +157,10 @@ inline QChar MarkOf(const CellPanel* cell) {
   if (c == look::clInfoBk()) {
     return u'N';
   }
-  if (c == look::ReadColor) {
+  if (c == look::Color(demo::Colour::Read)) {
     return u'R';
   }
-  return c == look::clYellow ? u'W' : u'?';
+  return c == look::Color(demo::Colour::Yellow) ? u'W' : u'?';
 }
 
 inline CellPanel* ArrayCell(const QWidget& form, int k) {
