@@ -26,7 +26,8 @@ import time
 
 import voice
 from checks import Checks
-from e2e_orca import MANUAL, STEP_0, TITLE, Learner, automatic, outcome, run
+from e2e_orca import (END_MESSAGE, IDLE, MANUAL, STEP_0, TITLE, Learner, automatic,
+                      focus_moves, outcome, run, step_10, step_20)
 from orca_harness import OrcaSession, SessionError
 
 # Without a window manager Chromium draws its own title bar, 56 px high, above the page:
@@ -201,7 +202,6 @@ def with_defaults(browser, page):
 def run_after_start(session, learner, checks):
     """The keys of e2e_orca.py after Start: four Nexts, Tab, Stop, Tab to Auto, 20 s of
     automatic stepping and Pause."""
-    from e2e_orca import END_MESSAGE, IDLE, focus_moves, step_10, step_20
     learner.press("space", "Space on Next", steps=[step_10(0)])
     learner.press("space", "Space on Next again", steps=[step_20(0)])
     learner.press("space", "Space on Next, third", steps=[step_10(1)])
