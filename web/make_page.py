@@ -428,7 +428,7 @@ def with_attributes(markup, attributes):
     for name, added in attributes.items():
         tag = ' id="%s"' % name
         if markup.count(tag) != 1:
-            fail(UI, "%s: expected one element of this name in the page" % name)
+            fail(name, "expected one element of this name in the page")
         markup = markup.replace(tag, tag + "".join(
             ' %s="%s"' % (a, html.escape(v)) for a, v in added.items()))
     return markup
