@@ -24,6 +24,9 @@ cost of an empty frame. `runs` complete runs of 92 steps.
 Pacing: Auto, then 25 ticks. The page's window.__arrayLoops.tickLog holds for every press
 and tick when its handler began and ended; each gap runs from the end of one step to the
 start of the next tick, and is compared with 1000 ms.
+
+First gap: Auto, with the CPU throttled 1x and 6x; the gap from the end of Auto's step to the
+first tick, 5 loads each.
 """
 
 import gzip
@@ -232,6 +235,35 @@ def pacing(page_url, ticks):
                                                                  max(steps)))
 
 
+def first_gaps(page_url, rates=(1, 6), runs=5):
+    """The first gap of automatic stepping, from the end of Auto's own step to the first
+    tick, with the CPU throttled as on a slow school computer (DevTools'
+    Emulation.setCPUThrottlingRate): the timer is armed by the step, and the countdown must
+    start only once the step has been shown."""
+    with browser.Browser() as b:
+        for rate in rates:
+            b.cdp("Emulation.setCPUThrottlingRate", {"rate": rate})
+            gaps = []
+            for _ in range(runs):
+                b.open(page_url)
+                b.click("bbAuto")
+                deadline = time.monotonic() + 10
+                log = []
+                while time.monotonic() < deadline:
+                    log = b.driver.execute_script("return window.__arrayLoops.tickLog;")
+                    if sum(1 for e in log if e["source"] == "tick") >= 2:
+                        break
+                    time.sleep(0.2)
+                b.click("bbStop")
+                if len(log) < 2 or log[0]["source"] != "bbAuto" or log[1]["source"] != "tick":
+                    raise RuntimeError("no first tick after Auto: %r" % log[:2])
+                gaps.append(log[1]["start"] - log[0]["end"])
+            b.cdp("Emulation.setCPUThrottlingRate", {"rate": 1})
+            print("first gap after Auto at %dx CPU throttling, %d runs: median %.1f ms, "
+                  "least %.1f ms, most %.1f ms (goal: at least 999.5 ms)"
+                  % (rate, runs, statistics.median(gaps), min(gaps), max(gaps)))
+
+
 def main():
     path = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
@@ -245,6 +277,7 @@ def main():
     step_cost(url, runs)
     step_cost(url, runs, phone=True)
     pacing(url, 25)
+    first_gaps(url)
 
 
 if __name__ == "__main__":

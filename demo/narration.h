@@ -2,8 +2,9 @@
 
 // What a screen reader is given of each press or tick: the words of announcement.h for the
 // change from the scene before to the scene after, or nothing, on a tick of automatic
-// stepping whose words would come too late (speech_pace.h). The words themselves, and those
-// of the rows and the cells, are in words.h.
+// stepping whose words would come too late (speech_pace.h). No two texts told one after the
+// other are the same. The words themselves, and those of the rows and the cells, are in
+// words.h.
 
 #include <string>
 
@@ -19,6 +20,7 @@ class Narrator {
 
  private:
   SpeechPace pace_;
+  std::string told_;  // the last text given
 };
 
 }  // namespace demo

@@ -40,6 +40,9 @@ inline constexpr char kScreenCleared[] = "экран очищен";
 inline constexpr char kNewRow[] = "новая строка";
 inline constexpr char kPaused[] = "пауза";
 inline constexpr char kAutomatic[] = "автоматически";
+// Put after the first word of a text that would repeat the one told last ("Экран ещё 9."):
+// a screen reader takes a text equal to the last one it was given for an echo and drops it.
+inline constexpr char kAgain[] = "ещё";
 }  // namespace phrase
 
 const char* MarkWord(Mark mark);

@@ -14,7 +14,7 @@
 #include "demonstration.h"
 #include "facts.h"
 #include "narration.h"
-#include "page_speech.h"
+#include "markup_ids.h"
 #include "sample_program.h"
 
 namespace {
@@ -43,14 +43,15 @@ std::string Json(const std::string& text) {
       case '\\':
         out += "\\\\";
         break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
       default:
-        out += c;
+        if (static_cast<unsigned char>(c) < 0x20) {
+          // Every control character as \u00XX: JSON allows none of them raw.
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          out += escaped;
+        } else {
+          out += c;
+        }
     }
   }
   return out + '"';

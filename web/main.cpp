@@ -4,7 +4,10 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
+
 #include "demonstration.h"
+#include "focus.h"
 #include "page_views.h"
 
 namespace {
@@ -51,6 +54,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_press(int button) {
 extern "C" EMSCRIPTEN_KEEPALIVE void page_tick() {
   form->core.Timer1Timer();
   PageStepped();
+}
+
+// The button the focus goes back to when it has left the bar (a screen reader's reading
+// position took it): the one it left, if that can still be pressed, else the one the focus
+// rule hands the focus on to from there.
+extern "C" EMSCRIPTEN_KEEPALIVE int page_focus_home(int left) {
+  const demo::Scene& now = form->core.scene();
+  const auto button = static_cast<demo::Button>(left);
+  if (now.enabled[static_cast<std::size_t>(left)]) {
+    return left;
+  }
+  demo::Scene was = now;
+  was.enabled[static_cast<std::size_t>(left)] = true;
+  return static_cast<int>(demo::FocusHandedOn(was, now, button).value_or(demo::Button::Start));
 }
 
 int main() {

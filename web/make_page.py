@@ -17,6 +17,7 @@ understand stops the build: a silent guess here would let the page drift from th
 
 import argparse
 import base64
+import hashlib
 import html
 import math
 import re
@@ -394,6 +395,59 @@ def idle_window(node, program):
     return idle
 
 
+# The parts of the demonstration page, by the window definition's names.
+PARTS = {"task": "Panel7", "listing": "Panel8", "memory": "Panel2", "bar": "Panel6"}
+
+
+def reading_order(form, buttons):
+    """What a screen reader reads from the focus on when the page has loaded (Orca's default
+    in Firefox) is Start, the task and the page's heading, and nothing that can take the focus: Orca moves the
+    focus to where it was reading when a key cuts that reading short, so Auto, read after
+    Start, would take the learner's first Space. The order of the accessibility tree, not of
+    the page, puts the listing and the memory before the bar, the credit and the other
+    buttons before Start in it, and the task last; Tab keeps the bar's order. The indexes
+    under the cells are for the eye: each cell's name says its index. Returns the attributes
+    to add, by id."""
+    components = form["components"]
+    page = next(c["parent"] for c in components if c["name"] == PARTS["bar"])
+    credit = [c["name"] for c in components
+              if c["parent"] == PARTS["bar"] and c["class"] == "QLabel"]
+    attributes = {
+        page: {"aria-owns": " ".join(PARTS[p] for p in ("listing", "memory", "bar", "task"))},
+        PARTS["bar"]: {"aria-owns": " ".join(credit + buttons[1:] + buttons[:1])},
+    }
+    for c in components:
+        if (c["parent"] == PARTS["memory"] and c["class"] == "QLabel"
+                and c.get("text", "").isdigit()):
+            attributes[c["name"]] = {"aria-hidden": "true"}
+    return attributes
+
+
+def with_attributes(markup, attributes):
+    """The markup with attributes added to the start tags of the elements they name."""
+    for name, added in attributes.items():
+        tag = ' id="%s"' % name
+        if markup.count(tag) != 1:
+            fail(name, "expected one element of this name in the page")
+        markup = markup.replace(tag, tag + "".join(
+            ' %s="%s"' % (a, html.escape(v)) for a, v in added.items()))
+    return markup
+
+
+# Where the browser runs no script, the window says so on its screen, and its buttons,
+# which could not do anything, look disabled.
+NOSCRIPT = ("Эта страница работает только с JavaScript. Включите JavaScript в настройках "
+            "браузера и откройте страницу снова.")
+NOSCRIPT_RULES = [
+    ("#NoScript", "position: absolute; left: 420px; top: 380px; width: 600px; "
+                  "box-sizing: border-box; padding: 16px 20px; font: 19px/1.4 var(--sans); "
+                  "color: var(--cl-window-text); background: var(--cl-info-bk); "
+                  "border: 2px solid currentColor; z-index: 3"),
+    (".button", "pointer-events: none"),
+    (".button img, .button span", "opacity: 0.45"),
+]
+
+
 def make_page(args):
     idle = idle_window(args.node, args.idle)
     FACTS.update(idle)
@@ -402,23 +456,34 @@ def make_page(args):
     except form_reader.DefinitionError as error:
         fail("window definition", error)
     markup, rules = Page(form, args.version, idle).build()
-    core = Path(args.core).read_text(encoding="utf-8")
+    markup = with_attributes(markup, reading_order(form, idle["buttonNames"]))
+    # The core's two builds, each a factory that page.js calls, and the WebAssembly binary
+    # that the first one instantiates, as base64 in a string of its own.
+    core = "var ArrayLoopsCoreBinary = %s;\n%s\n%s" % (
+        json.dumps(base64.b64encode(Path(args.core_wasm).read_bytes()).decode("ascii")),
+        Path(args.core).read_text(encoding="utf-8"), Path(args.core_js).read_text(encoding="utf-8"))
     facts = {name: idle[name] for name in ("buttonNames",)}
     script = "var ArrayLoopsFacts = %s;\n%s" % (
         json.dumps(facts), (WEB / "page.js").read_text(encoding="utf-8"))
-    # page.js instantiates the core from the copy inside the page, by these two names.
-    for needed in ("function tryParseAsDataURI(", "var wasmBinaryFile"):
-        if needed not in core:
-            fail(args.core, "%r is missing: the page cannot instantiate this core" % needed)
     for name, text in (("core", core), ("page.js", script)):
         if "</script" in text.lower():
             fail(name, "holds '</script', which would end the script element early")
     style = "\n".join([look_css(), (WEB / "page.css").read_text(encoding="utf-8"), rules])
+    noscript_style = "\n".join("%s { %s }" % rule for rule in NOSCRIPT_RULES)
+    # Only these style sheets and scripts apply and run: the policy names each by its hash.
+    hashes = lambda *texts: " ".join(
+        "'sha256-%s'" % base64.b64encode(hashlib.sha256(t.encode("utf-8")).digest()).decode()
+        for t in texts)
+    policy = ("default-src 'none'; img-src data:; style-src %s; script-src %s 'wasm-unsafe-eval'"
+              % (hashes(style, noscript_style), hashes(script, core)))
     page = fill((WEB / "page.html").read_text(encoding="utf-8"), {
+        "POLICY": policy,
         "TITLE": html.escape(form["window"]["title"]),
         "ICON": data_uri(window_icon()),
         "STYLE": style,
         "WINDOW": markup,
+        "NOSCRIPT_STYLE": noscript_style,
+        "NOSCRIPT": html.escape(NOSCRIPT),
         "SCRIPT": script,
         "CORE": core,
     })
@@ -435,6 +500,8 @@ def main():
     sub = parser.add_subparsers(dest="what", required=True)
     page = sub.add_parser("page")
     page.add_argument("--core", required=True)
+    page.add_argument("--core-wasm", required=True)
+    page.add_argument("--core-js", required=True)
     page.add_argument("--node", required=True)
     page.add_argument("--idle", required=True)
     page.add_argument("--version", required=True)

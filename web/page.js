@@ -7,6 +7,8 @@ var ArrayLoopsPage = (function () {
   var BUTTONS = ArrayLoopsFacts.buttonNames;
 
   var form = document.getElementById("Form1");
+  var core = null;  // the compiled core's module, once it has started
+  var coreKind = "";  // "wasm" or "js": which build of the core runs
   var timer = 0;
   var ready = false;
   var stepCount = 0;
@@ -19,6 +21,9 @@ var ArrayLoopsPage = (function () {
   window.__arrayLoops = Object.freeze({
     get ready() {
       return ready;
+    },
+    get core() {
+      return coreKind;
     },
     get stepCount() {
       return stepCount;
@@ -229,6 +234,54 @@ var ArrayLoopsPage = (function () {
     });
   });
 
+  // Space and Enter always press a button of the bar. A screen reader that puts its reading
+  // position on a caption or a disabled button leaves the focus on the document, and the
+  // learner's next key would press nothing: it presses the button the focus rule gives (the
+  // one last focused, if it can still be pressed), which takes the focus back and is
+  // announced. The key acts when it goes down, not when it comes up as a button's own Space
+  // would: in between, the reader may have moved the focus once more.
+  var home = buttons[0];
+  bar.addEventListener("focusin", function (event) {
+    if (buttons.indexOf(event.target) >= 0) {
+      home = event.target;
+    }
+  });
+  document.addEventListener("keydown", function (event) {
+    var focused = document.activeElement;
+    if ((event.key !== " " && event.key !== "Enter") || event.altKey || event.ctrlKey
+        || event.metaKey || event.shiftKey || firstPage.hidden
+        || (focused && focused.getAttribute("role") === "tab")) {
+      return;
+    }
+    event.preventDefault();
+    if (!ready || (event.repeat && event.key === " ")) {
+      return;
+    }
+    var button = buttons.indexOf(focused) >= 0 && !focused.disabled
+        ? focused : buttons[core._page_focus_home(buttons.indexOf(home))];
+    if (button !== focused) {
+      button.focus();
+    }
+    button.click();
+    keyActed = performance.now();
+  }, true);
+  // The reader moves the focus to its reading position when the key reaches it, which may be
+  // after the key has pressed the button: the focus that falls to the document just after a
+  // key goes back to the button the key left it on, so that the learner hears where it is.
+  // Later, it is the learner reading the page, and the focus stays where the reader put it.
+  var keyActed = -Infinity;
+  bar.addEventListener("focusout", function (event) {
+    if (buttons.indexOf(event.target) >= 0 && !event.relatedTarget
+        && performance.now() - keyActed < 1500) {
+      setTimeout(function () {
+        var now = document.activeElement;
+        if (!now || now === document.body) {
+          buttons[core._page_focus_home(buttons.indexOf(home))].focus();
+        }
+      }, 0);
+    }
+  });
+
   function record(source, start) {
     tickLog.push({ source: source, start: start, end: performance.now() });
   }
@@ -236,7 +289,7 @@ var ArrayLoopsPage = (function () {
   function tick() {
     var start = performance.now();
     timer = 0;
-    Module._page_tick();
+    core._page_tick();
     record("tick", start);
   }
 
@@ -249,8 +302,56 @@ var ArrayLoopsPage = (function () {
       if (k === 0 || k === 3) {
         tickLog = [];
       }
-      Module._page_press(k);
+      core._page_press(k);
       record(id, start);
+    });
+  });
+
+  // The learner's first key press starts a run, as on the desktop; the focus is there
+  // before the page has loaded, so that a screen reader reads the page from it.
+  buttons[0].focus();
+
+  // The compiled core is inside this file, twice: as WebAssembly and as JavaScript. It is
+  // read from there: fetching it, even from a data: address, would be a request, and the
+  // page's policy refuses every request. The markup already shows the idle window, so the
+  // core starts only once the browser has painted that first frame; a page opened behind
+  // another tab paints nothing and gets no frames, and starts at once. Where the browser
+  // has no WebAssembly, or refuses to compile it, the JavaScript build runs instead.
+  function startCore() {
+    function asJavaScript() {
+      coreKind = "js";
+      core = {};
+      ArrayLoopsCoreJs(core);
+    }
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+      asJavaScript();
+      return;
+    }
+    coreKind = "wasm";
+    core = {
+      instantiateWasm: function (imports, done) {
+        var text = atob(ArrayLoopsCoreBinary);
+        var binary = new Uint8Array(text.length);
+        for (var k = 0; k < text.length; ++k) {
+          binary[k] = text.charCodeAt(k);
+        }
+        var compiled;
+        try {
+          compiled = WebAssembly.instantiate(binary, imports);
+        } catch (error) {
+          compiled = Promise.reject(error);
+        }
+        compiled.then(function (result) {
+          done(result.instance);
+        }, asJavaScript);
+        return {};
+      },
+    };
+    ArrayLoopsCore(core);
+  }
+  document.addEventListener("DOMContentLoaded", function () {
+    (document.hidden ? function (then) { then(); } : requestAnimationFrame)(function () {
+      setTimeout(startCore, 0);
     });
   });
 
@@ -266,29 +367,9 @@ var ArrayLoopsPage = (function () {
     started: function () {
       ready = true;
       document.documentElement.setAttribute("data-ready", "");
-      // The learner's first key press starts a run, as on the desktop.
-      document.getElementById(BUTTONS[0]).focus();
     },
     stepped: function () {
       stepCount += 1;
     },
   };
 })();
-
-var Module = {
-  // The compiled core is inside this file and is read from there: fetching it, even from a
-  // data: address, would be a request, and the page's policy refuses every request.
-  // The markup already shows the idle window, so the core is decoded and compiled only once
-  // the browser has painted that first frame.
-  // A page opened behind another tab paints nothing and gets no frames; it starts at once.
-  instantiateWasm: function (imports, done) {
-    (document.hidden ? function (then) { then(); } : requestAnimationFrame)(function () {
-      setTimeout(function () {
-        WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports).then(function (result) {
-          done(result.instance);
-        });
-      }, 0);
-    });
-    return {};
-  },
-};

@@ -9,7 +9,7 @@
 #include "demonstration.h"
 #include "focus.h"
 #include "narration.h"
-#include "page_speech.h"
+#include "markup_ids.h"
 #include "sample_program.h"
 
 namespace page {

@@ -38,8 +38,9 @@ PAUSE_WORDS = "Пауза."
 # A cell named in an announcement: "A[0] равно минус 1", on a tick "A[3] 2.".
 CELL = re.compile(r"(?:^|, )(i|A\[\d+\]) ")
 # A tick's words: the element written, the value printed or i, briefly.
-TICK = re.compile(r"^(?:A\[(\d+)\] (?:минус )?\d+|Экран (?:минус )?\d+|Экран новая строка|"
-                  r"i \d+)\.$")
+# A text that would repeat the one before it says "ещё" after its first word.
+TICK = re.compile(r"^(?:A\[(\d+)\] (?:ещё )?(?:минус )?\d+|Экран (?:ещё )?(?:минус )?\d+|"
+                  r"Экран новая строка|i (?:ещё )?\d+)\.$")
 
 # The interval of automatic stepping, the time it runs here, and how far behind its last
 # tick a voice saying everything Orca was sent may fall silent.
@@ -90,9 +91,11 @@ def says_step(text, step):
 
 
 class Learner:
-    def __init__(self, session, checks):
+    def __init__(self, session, checks, repeated_focus=False):
         self.session = session
         self.checks = checks
+        # Whether Orca may name the button the focus moved to more than once in a row.
+        self.repeated_focus = repeated_focus
 
     def press(self, key, what, focus=None, enabled=(), steps=(), end=False, wait=10):
         """Presses the key and checks what Orca says about it: the focus move to the button
@@ -114,6 +117,8 @@ class Learner:
         checks = self.checks
         print("info %s, heard: %r" % (what, spoken), flush=True)
         moves = focus_moves(spoken)
+        if self.repeated_focus:
+            moves = [m for k, m in enumerate(moves) if k == 0 or moves[k - 1][0] != m[0]]
         if focus is None:
             checks.expect(not moves, what + ": the focus stays, nothing is said of it",
                           repr(spoken))
@@ -143,8 +148,9 @@ BROWSER_WORDS = re.compile(r"^(Chromium frame\.|Loading\.  Please wait\.|Finishe
                            r"Focus mode|Browse mode)$")
 
 
-# Orca's summary of a page on load: the page's content is in one main landmark.
-PAGE_SUMMARY = re.compile(r"^Page has 1 landmark\.$")
+# Orca's summary of a page on load: the page's content is in one main landmark, with the
+# page's one heading.
+PAGE_SUMMARY = re.compile(r"^Page has 1 landmark(, 1 heading)?\.$")
 
 
 def run(command, title, window, browser=False, screen="1280x1024", settings=None):
@@ -181,8 +187,14 @@ def run(command, title, window, browser=False, screen="1280x1024", settings=None
             at = next((k for k, s in enumerate(said) if s.startswith("Start push button")), None)
             checks.expect(at is not None, "start-up: Orca says Start has the focus", repr(said))
             at = len(said) if at is None else at
-            checks.expect(all(s.endswith(" page tab.") for s in said[:at]),
-                          "start-up: before Start Orca reads at most the first tab", repr(said))
+            # The other buttons of the bar stand before Start in the page's reading order.
+            checks.expect(all(s.endswith(" page tab.") or FOCUS.match(s) for s in said[:at]),
+                          "start-up: before Start Orca reads at most the first tab and the "
+                          "bar's other buttons", repr(said))
+            checks.expect(all((button in IDLE) != ("unavailable" in rest or "grayed" in rest)
+                              for button, rest in focus_moves(said[:at])),
+                          "start-up: each button read before Start is said to be available or "
+                          "not, as it is", repr(said))
             checks.expect(all((button in IDLE) != ("unavailable" in rest or "grayed" in rest)
                               for button, rest in focus_moves(said[at:])),
                           "start-up: each button read is said to be available or not, as it is",

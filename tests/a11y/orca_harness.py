@@ -32,6 +32,10 @@ MARKER = "ARRAY_LOOPS_ORCA_SESSION"
 # The text stands in quotes; the voice follows it.
 SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*\{.*\}\s*$")
 INTERRUPT_LINE = "DEFAULT: Interrupting presentation"
+# What Orca reads of a page by itself (Say All, on load by default) it logs piece by piece.
+SAY_ALL_LINE = re.compile(r"WEB SAY ALL: \[[^]]*\] '(.*)' \(\d+-\d+, current: \d+\)\s*$")
+# A live region's text that Orca drops because it equals the one before it.
+DUPLICATE_LINE = "WEB: Event is believed to be duplicate message"
 
 # Orca has its speech server, its scripts and its event listeners when it writes this line.
 ORCA_READY = "ORCA: Starting registry"
@@ -333,15 +337,21 @@ class OrcaSession:
         return self.log_text().split("\n")
 
     def events_since(self, mark):
-        """('speech', text) for every utterance and ('interrupt', '') for every time Orca
-        cut its speech short, in order, since the mark."""
+        """('speech', text) for every utterance, ('read', text) for every piece of a Say All,
+        ('interrupt', '') for every time Orca cut its speech short and ('duplicate', '') for
+        every live region text it dropped as a repeat, in order, since the mark."""
         events = []
         for line in self.log_lines()[mark:]:
             match = SPEECH_LINE.search(line)
+            read = SAY_ALL_LINE.search(line)
             if match:
                 events.append(("speech", match.group(1)))
+            elif read:
+                events.append(("read", read.group(1)))
             elif INTERRUPT_LINE in line:
                 events.append(("interrupt", ""))
+            elif DUPLICATE_LINE in line:
+                events.append(("duplicate", ""))
         return events
 
     def spoken_since(self, mark):

@@ -149,6 +149,31 @@ TEST(Narration, TheEndOfARunAndStopAreSaidWhileTheVoiceIsBusy) {
   EXPECT_EQ(rig.Press(&Demonstration::bbStopClick), "Программа закончена...");
 }
 
+// A screen reader drops a text equal to the one before it (Orca: "believed to be duplicate
+// message"). The second print loop writes 9 eleven times; in automatic stepping the counting
+// of i is left out between them.
+TEST(Narration, NoTextRepeatsTheOneBeforeIt) {
+  for (const bool automatic : {false, true}) {
+    SCOPED_TRACE(automatic ? "automatic stepping" : "by Next");
+    NarratedRig rig;
+    std::vector<std::string> said = {
+        rig.Press(automatic ? &Demonstration::bbAutoClick : &Demonstration::bbStartClick)};
+    for (int step = 1; step < 92; ++step) {
+      if (const std::string text = automatic ? rig.Tick() : rig.Next(); !text.empty()) {
+        said.push_back(text);
+      }
+    }
+    said.push_back(rig.Press(&Demonstration::bbAutoClick));
+    said.push_back(rig.Press(&Demonstration::bbStopClick));
+    for (std::size_t k = 1; k < said.size(); ++k) {
+      EXPECT_NE(said[k], said[k - 1]) << "text " << k;
+    }
+    if (automatic) {
+      EXPECT_NE(std::find(said.begin(), said.end(), "Экран ещё 9."), said.end());
+    }
+  }
+}
+
 // The words come from the two scenes alone.
 Scene Manual() {
   Scene scene;

@@ -1,4 +1,4 @@
-#include "page_speech.h"
+#include "markup_ids.h"
 
 #include <cstddef>
 
