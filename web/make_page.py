@@ -376,10 +376,10 @@ def look_css():
     return ":root {\n%s\n}\n%s" % ("\n".join(declarations), tahoma_faces())
 
 
-def fill(template, values):
+def fill(template, values, source="web/page.html"):
     def put(m):
         if m.group(1) not in values:
-            fail("web/page.html", "unknown placeholder @%s@" % m.group(1))
+            fail(source, "unknown placeholder @%s@" % m.group(1))
         return values[m.group(1)]
     return re.sub(r"@([A-Z_]+)@", put, template)
 
@@ -463,12 +463,16 @@ def make_page(args):
         json.dumps(base64.b64encode(Path(args.core_wasm).read_bytes()).decode("ascii")),
         Path(args.core).read_text(encoding="utf-8"), Path(args.core_js).read_text(encoding="utf-8"))
     facts = {name: idle[name] for name in ("buttonNames",)}
+    facts["parts"] = PARTS
     script = "var ArrayLoopsFacts = %s;\n%s" % (
         json.dumps(facts), (WEB / "page.js").read_text(encoding="utf-8"))
     for name, text in (("core", core), ("page.js", script)):
         if "</script" in text.lower():
             fail(name, "holds '</script', which would end the script element early")
-    style = "\n".join([look_css(), (WEB / "page.css").read_text(encoding="utf-8"), rules])
+    # The style sheet names the parts by their roles; the window definition names them.
+    sheet = fill((WEB / "page.css").read_text(encoding="utf-8"),
+                 {role.upper(): name for role, name in PARTS.items()}, "web/page.css")
+    style = "\n".join([look_css(), sheet, rules])
     noscript_style = "\n".join("%s { %s }" % rule for rule in NOSCRIPT_RULES)
     # Only these style sheets and scripts apply and run: the policy names each by its hash.
     hashes = lambda *texts: " ".join(

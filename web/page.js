@@ -45,10 +45,12 @@ var ArrayLoopsPage = (function () {
   // than the window does; the listing's rows and the cells' captions are read from afar.
   var MIN_TEXT = 12;
   var MIN_READING = 16;
-  var listing = document.getElementById("Panel8");
-  var memory = document.getElementById("Panel2");
-  var bar = document.getElementById("Panel6");
-  var task = document.getElementById("Panel7");
+  // The parts of the first page, by the names the generator gives their roles.
+  var PARTS = ArrayLoopsFacts.parts;
+  var listing = document.getElementById(PARTS.listing);
+  var memory = document.getElementById(PARTS.memory);
+  var bar = document.getElementById(PARTS.bar);
+  var task = document.getElementById(PARTS.task);
   var tabStrip = form.querySelector(".tabs");
   var firstPage = document.getElementById("TabSheet1");
   var programText = document.getElementById("Memo1");
