@@ -1,10 +1,9 @@
 // Prints, as JSON, the window the core sets up before its first step (the listing's rows
 // with their marks, the cells, the buttons and the screen's name) and the facts the page
 // shares with the desktop window (its size, the buttons' names, the palette, the listing's
-// font metrics, the step interval). The page's generator
-// writes this into the markup, so the browser's first frame is the complete idle window
-// before the core has even started, and the core, once started, finds it as it would have
-// made it. Built for node; run at build time only.
+// font metrics). The page's generator writes this into the markup, so the browser's first frame is
+// the complete idle window before the core has even started, and the core, once started, finds it
+// as it would have made it. Built for node; run at build time only.
 
 #include <array>
 #include <cstddef>
@@ -13,8 +12,8 @@
 
 #include "demonstration.h"
 #include "facts.h"
-#include "narration.h"
 #include "markup_ids.h"
+#include "narration.h"
 #include "sample_program.h"
 
 namespace {
@@ -110,8 +109,7 @@ int main() {
   out += "},\n  \"codePixels\": " + std::to_string(demo::kCodePixels) +
          ",\n  \"tahoma\": {\"unitsPerEm\": " + std::to_string(demo::kTahomaUnitsPerEm) +
          ", \"winAscent\": " + std::to_string(demo::kTahomaWinAscent) +
-         ", \"winDescent\": " + std::to_string(demo::kTahomaWinDescent) + "}" +
-         ",\n  \"stepInterval\": " + std::to_string(demo::kStepInterval) + "\n}\n";
+         ", \"winDescent\": " + std::to_string(demo::kTahomaWinDescent) + "}\n}\n";
   std::fputs(out.c_str(), stdout);
   return 0;
 }

@@ -8,8 +8,8 @@
 
 #include "demonstration.h"
 #include "focus.h"
-#include "narration.h"
 #include "markup_ids.h"
+#include "narration.h"
 #include "sample_program.h"
 
 namespace page {
