@@ -22,6 +22,12 @@ inline constexpr char kLine[] = "Строка";
 inline constexpr char kCurrentLine[] = "текущая строка";
 inline constexpr char kActiveBlock[] = "активный блок";
 inline constexpr char kScreen[] = "Экран";
+// Where the program is and what the buttons do, for a listener who has just found Start.
+// The listing and the memory stand above the button bar in every layout, and come before it
+// when a screen reader reads on.
+inline constexpr char kOverview[] =
+    "Программа и память — выше. Start — начать, Next — шаг, Stop — конец, "
+    "Auto — шаг в секунду, Pause — пауза.";
 // What the Stop action adds to the screen at the end of every run.
 inline constexpr char kEndMessage[] = "Программа закончена...";
 

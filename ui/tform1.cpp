@@ -28,6 +28,7 @@
 #include "program_text.h"
 #include "ui_form1.h"
 #include "ui_program_page.h"
+#include "words.h"
 
 namespace {
 
@@ -116,6 +117,8 @@ TForm1::TForm1(QWidget* parent)
   connect(ui->bbPauseAuto, &QPushButton::clicked, this, &TForm1::bbPauseAutoClick);
   connect(&Timer1_, &QtStepTimer::Tick, this, &TForm1::Timer1Timer);
 
+  // Where the program is and what the buttons do, as the page reads it after Start.
+  setAccessibleDescription(QString::fromUtf8(demo::kOverview));
   FormCreate();
   // The learner's first key press starts a run.
   ui->bbStart->setFocus(Qt::OtherFocusReason);

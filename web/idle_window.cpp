@@ -1,5 +1,6 @@
 // Prints, as JSON, the window the core sets up before its first step (the listing's rows
-// with their marks, the cells, the buttons and the screen's name) and the facts the page
+// with their marks, the cells, the buttons, the screen's name and the overview a screen
+// reader reads after Start) and the facts the page
 // shares with the desktop window (its size, the buttons' names, the palette, the listing's
 // font metrics). The page's generator writes this into the markup, so the browser's first frame is
 // the complete idle window before the core has even started, and the core, once started, finds it
@@ -95,6 +96,7 @@ int main() {
     out += std::string(k > 0 ? ", " : "") + (idle.enabled[k] ? "true" : "false");
   }
   out += "],\n  \"screenName\": " + Json(demo::kScreen) + ",\n";
+  out += "  \"overview\": " + Json(demo::kOverview) + ",\n";
   out += "  \"window\": [" + std::to_string(demo::kWindowWidth) + ", " +
          std::to_string(demo::kWindowHeight) + "],\n  \"buttonNames\": [";
   for (std::size_t k = 0; k < demo::kButtonNames.size(); ++k) {

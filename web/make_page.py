@@ -401,7 +401,8 @@ PARTS = {"task": "Panel7", "listing": "Panel8", "memory": "Panel2", "bar": "Pane
 
 def reading_order(form, buttons):
     """What a screen reader reads from the focus on when the page has loaded (Orca's default
-    in Firefox) is Start, the task and the page's heading, and nothing that can take the focus: Orca moves the
+    in Firefox) is Start, the task, where the program is and what the buttons do, and the
+    page's heading, and nothing that can take the focus: Orca moves the
     focus to where it was reading when a key cuts that reading short, so Auto, read after
     Start, would take the learner's first Space. The order of the accessibility tree, not of
     the page, puts the listing and the memory before the bar, the credit and the other
@@ -483,6 +484,8 @@ def make_page(args):
     page = fill((WEB / "page.html").read_text(encoding="utf-8"), {
         "POLICY": policy,
         "TITLE": html.escape(form["window"]["title"]),
+        "OVERVIEW": html.escape(idle["overview"]),
+        "HEADING": html.escape(form["tabs"]["pages"][0]["title"]),
         "ICON": data_uri(window_icon()),
         "STYLE": style,
         "WINDOW": markup,

@@ -23,9 +23,17 @@ AccessibleNames::~AccessibleNames() {
 }
 
 void AccessibleNames::Name(HWND control, const std::wstring& name) {
+  Set(control, PROPID_ACC_NAME, name);
+}
+
+void AccessibleNames::Describe(HWND control, const std::wstring& description) {
+  Set(control, PROPID_ACC_DESCRIPTION, description);
+}
+
+void AccessibleNames::Set(HWND control, const MSAAPROPID& property, const std::wstring& text) {
   if (!Available() || control == nullptr) {
     return;
   }
   taken_ = SUCCEEDED(services_->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT),
-                                               CHILDID_SELF, PROPID_ACC_NAME, name.c_str()));
+                                               CHILDID_SELF, property, text.c_str()));
 }

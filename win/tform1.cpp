@@ -14,6 +14,7 @@
 #include "focus.h"
 #include "form1_controls.h"
 #include "sample_program.h"
+#include "words.h"
 
 namespace {
 
@@ -370,6 +371,7 @@ void TForm1::FormCreate() {
   core_->Prepare();
   NameWhatChanged(core_->scene(), core_->scene(), true);
   names_.Name(mOut_, Wide(demo::kScreen));
+  names_.Describe(hwnd_, Wide(demo::kOverview));
   for (std::size_t k = 0; k < std::size(controls::kComponents); ++k) {
     if (controls::kComponents[k].accessibleName != nullptr) {
       names_.Name(windows_[k], controls::kComponents[k].accessibleName);

@@ -179,6 +179,11 @@ def with_defaults(browser, page):
               % (browser, seconds, read), flush=True)
         checks.expect(seconds <= READING_MOST, "the reading on load takes at most %.0f s"
                       % READING_MOST, "%.1f s: %r" % (seconds, read))
+        heard = " ".join(read)
+        checks.expect(all(words in heard for words in ("Задание:", "Программа и память",
+                                                         "Pause")),
+                      "the reading on load says the task, where the program is and what the "
+                      "buttons do", repr(read))
         checks.expect(not any(re.match(r"^(\d+|[iA](\[\d+\])? \?!.*)$", t) for t in read),
                       "the reading on load reads no index and no unknown cell", repr(read))
         learner.press("space", "the first Space after the reading", focus="Next",

@@ -64,7 +64,9 @@ class WithItsPolicy(Run, browser.PageTest):
             "const h = [...document.querySelectorAll('h1, h2, h3, h4, h5, h6')];"
             "return h.map(e => [e.tagName, e.textContent, e.getBoundingClientRect().width]);")
         self.assertEqual(len(heading), 1, heading)
-        self.assertEqual(heading[0][:2], ["H1", self.browser.driver.title])
+        first_tab = self.browser.driver.execute_script(
+            "return document.querySelector('[role=tab]').textContent;")
+        self.assertEqual(heading[0][:2], ["H1", first_tab])
         self.assertLessEqual(heading[0][2], 1)
 
 
