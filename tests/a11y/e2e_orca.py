@@ -26,6 +26,9 @@ from orca_harness import OrcaSession, SessionError
 
 TITLE = "Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."
 END_MESSAGE = "Программа закончена..."
+# The window's description, which Orca reads with its title: where the program is and what
+# the buttons do.
+OVERVIEW = "Программа и память — выше."
 BUTTONS = ("Start", "Next", "Stop", "Auto", "Pause")
 
 # The buttons that can be pressed in each situation of the run controls.
@@ -201,7 +204,13 @@ def run(command, title, window, browser=False, screen="1280x1024", settings=None
                           repr(said))
             checks.expect(not announcements(said[at:]), "start-up: no announcement", repr(said))
         else:
-            learner.check("start-up", startup(spoken), "Start", IDLE, (), False)
+            said = startup(spoken)
+            print("info start-up, heard: %r" % spoken, flush=True)
+            checks.expect(any(s.startswith(OVERVIEW) for s in said),
+                          "start-up: Orca says where the program is and what the buttons do",
+                          repr(said))
+            learner.check("start-up", [s for s in said if not s.startswith(OVERVIEW)], "Start",
+                          IDLE, (), False)
 
         learner.press("space", "Space on Start", focus="Next", enabled=MANUAL, steps=[STEP_0])
         learner.press("space", "Space on Next", steps=[step_10(0)])
