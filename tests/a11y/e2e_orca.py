@@ -213,31 +213,37 @@ def run(command, title, window, browser=False, screen="1280x1024", settings=None
                           IDLE, (), False)
 
         learner.press("space", "Space on Start", focus="Next", enabled=MANUAL, steps=[STEP_0])
-        learner.press("space", "Space on Next", steps=[step_10(0)])
-        learner.press("space", "Space on Next again", steps=[step_20(0)])
-        learner.press("space", "Space on Next, third", steps=[step_10(1)])
-        learner.press("space", "Space on Next, fourth", steps=[step_20(1)])
-        learner.press("Tab", "Tab", focus="Stop", enabled=MANUAL)
-
-        # Stop disables itself and ends the run: the focus goes to Start, so that Space alone
-        # begins the next run by hand.
-        mark = session.mark()
-        session.key("space")
-        spoken = session.await_speech(
-            mark, lambda s: focus_moves(s) and END_MESSAGE in announcements(s))
-        moves = [b for b, _ in focus_moves(spoken)]
-        checks.expect(moves == ["Start"], "Space on Stop: Orca says the focus moved to Start",
-                      repr(spoken))
-        learner.check("Space on Stop", spoken, moves[0] if moves else "Start", IDLE, (), True)
-
-        if moves == ["Start"]:
-            learner.press("Tab", "Tab to Auto", focus="Auto", enabled=IDLE)
-        # Auto performs step 0 at once and gives the focus on to Pause; then a tick a second,
-        # whose words go out only where the voice keeps up, until Pause ends the chain.
-        automatic(session, checks)
+        after_start(session, learner, checks)
         checks.expect(program.poll() is None, "the program is still running")
     print("info the session took %.1f s" % (time.monotonic() - started))
     return checks
+
+
+def after_start(session, learner, checks):
+    """The learner's keys after Start: four Nexts, Tab, Stop, Tab to Auto, 20 s of automatic
+    stepping and Pause."""
+    learner.press("space", "Space on Next", steps=[step_10(0)])
+    learner.press("space", "Space on Next again", steps=[step_20(0)])
+    learner.press("space", "Space on Next, third", steps=[step_10(1)])
+    learner.press("space", "Space on Next, fourth", steps=[step_20(1)])
+    learner.press("Tab", "Tab", focus="Stop", enabled=MANUAL)
+
+    # Stop disables itself and ends the run: the focus goes to Start, so that Space alone
+    # begins the next run by hand.
+    mark = session.mark()
+    session.key("space")
+    spoken = session.await_speech(
+        mark, lambda s: focus_moves(s) and END_MESSAGE in announcements(s))
+    moves = [b for b, _ in focus_moves(spoken)]
+    checks.expect(moves == ["Start"], "Space on Stop: Orca says the focus moved to Start",
+                  repr(spoken))
+    learner.check("Space on Stop", spoken, moves[0] if moves else "Start", IDLE, (), True)
+
+    if moves == ["Start"]:
+        learner.press("Tab", "Tab to Auto", focus="Auto", enabled=IDLE)
+    # Auto performs step 0 at once and gives the focus on to Pause; then a tick a second,
+    # whose words go out only where the voice keeps up, until Pause ends the chain.
+    automatic(session, checks)
 
 
 def automatic(session, checks):

@@ -26,8 +26,7 @@ import time
 
 import voice
 from checks import Checks
-from e2e_orca import (END_MESSAGE, IDLE, MANUAL, STEP_0, TITLE, Learner, automatic,
-                      focus_moves, outcome, run, step_10, step_20)
+from e2e_orca import MANUAL, STEP_0, TITLE, Learner, after_start, outcome, run
 from orca_harness import OrcaSession, SessionError
 
 # Without a window manager Chromium draws its own title bar, 56 px high, above the page:
@@ -195,34 +194,13 @@ def with_defaults(browser, page):
             reload_and_read(session, checks, "the first Space %s" % name, first_space=delay)
             learner.press("space", "the first Space %s of the reading (%.1f s)" % (name, delay),
                           focus="Next", enabled=MANUAL, steps=[STEP_0])
-        run_after_start(session, learner, checks)
+        after_start(session, learner, checks)
         duplicates = [e for e in session.events_since(0) if e[0] == "duplicate"]
         checks.expect(not duplicates, "Orca dropped no text of the page as a repeat",
                       "%d dropped" % len(duplicates))
         checks.expect(program.poll() is None, "the browser is still running")
     print("info the session took %.1f s" % (time.monotonic() - started))
     return checks
-
-
-def run_after_start(session, learner, checks):
-    """The keys of e2e_orca.py after Start: four Nexts, Tab, Stop, Tab to Auto, 20 s of
-    automatic stepping and Pause."""
-    learner.press("space", "Space on Next", steps=[step_10(0)])
-    learner.press("space", "Space on Next again", steps=[step_20(0)])
-    learner.press("space", "Space on Next, third", steps=[step_10(1)])
-    learner.press("space", "Space on Next, fourth", steps=[step_20(1)])
-    learner.press("Tab", "Tab", focus="Stop", enabled=MANUAL)
-    mark = session.mark()
-    session.key("space")
-    spoken = session.await_speech(
-        mark, lambda s: focus_moves(s) and END_MESSAGE in s)
-    moves = [b for b, _ in focus_moves(spoken)]
-    checks.expect(moves == ["Start"], "Space on Stop: Orca says the focus moved to Start",
-                  repr(spoken))
-    learner.check("Space on Stop", spoken, moves[0] if moves else "Start", IDLE, (), True)
-    if moves == ["Start"]:
-        learner.press("Tab", "Tab to Auto", focus="Auto", enabled=IDLE)
-    automatic(session, checks)
 
 
 def main():

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <map>
 
+#include "cell_marks.h"
 #include "cell_panel.h"
 #include "code_listing.h"
 #include "demonstration.h"
@@ -96,17 +97,6 @@ struct Rig {
     core.Prepare();
   }
 
-  QChar Mark(const CellPanel* cell) const {
-    const QColor c = cell->color();
-    if (c == look::clInfoBk()) {
-      return u'N';
-    }
-    if (c == look::Color(demo::Colour::Read)) {
-      return u'R';
-    }
-    return c == look::Color(demo::Colour::Yellow) ? u'W' : u'?';
-  }
-
   Look Seen() const {
     Look seen;
     const QList<QLabel*>& rows = listing.ACodeString();
@@ -120,11 +110,11 @@ struct Rig {
       }
     }
     QStringList captions{z_i->caption()};
-    seen.marks = QString(Mark(z_i)) + u'|';
+    seen.marks = QString(cell_marks::MarkOf(z_i)) + u'|';
     for (int k = 0; k <= 10; ++k) {
       const CellPanel* cell = cells.ZA(k);
       captions.append(cell->caption());
-      seen.marks.append(Mark(cell));
+      seen.marks.append(cell_marks::MarkOf(cell));
     }
     seen.captions = captions.join(u' ');
     seen.screen = mOut->toPlainText().split(u'\n');

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 
+#include "cell_marks.h"
 #include "cell_panel.h"
 #include "look.h"
 #include "step_timer.h"
@@ -151,17 +152,7 @@ inline Listing ReadListing(QWidget& form) {
   return listing;
 }
 
-// Cell marks as letters: N neutral, R read, W written, ? anything else.
-inline QChar MarkOf(const CellPanel* cell) {
-  const QColor c = cell->color();
-  if (c == look::clInfoBk()) {
-    return u'N';
-  }
-  if (c == look::Color(demo::Colour::Read)) {
-    return u'R';
-  }
-  return c == look::Color(demo::Colour::Yellow) ? u'W' : u'?';
-}
+using cell_marks::MarkOf;
 
 inline CellPanel* ArrayCell(const QWidget& form, int k) {
   return form.findChild<CellPanel*>(QStringLiteral("za%1").arg(k));
