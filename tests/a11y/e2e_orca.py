@@ -176,8 +176,11 @@ def run(command, title, window, browser=False, screen="1280x1024", settings=None
             return [s for s in spoken if title not in s and not (
                 browser and (BROWSER_WORDS.match(s) or PAGE_SUMMARY.match(s)))]
 
+        # A page's reading of its line of buttons goes on after Start is named, each button
+        # as the browser hands it over: give it longer to fall silent than a window's.
         spoken = session.await_speech(
-            mark, lambda s: any(b == "Start" for b, _ in focus_moves(startup(s))), seconds=20)
+            mark, lambda s: any(b == "Start" for b, _ in focus_moves(startup(s))), seconds=20,
+            settle=2.0 if browser else 0.6)
         checks.expect(any(title in s for s in spoken), "start-up: Orca says the window title",
                       repr(spoken))
         if browser:

@@ -358,11 +358,22 @@ class OrcaSession:
         return [text for kind, text in self.events_since(mark) if kind == "speech"]
 
     def await_speech(self, mark, done, seconds=10, settle=0.6):
-        """Waits until done(utterances since the mark) holds, then a little longer for what
-        belongs to the same moment; returns the utterances."""
+        """Waits until done(utterances since the mark) holds, then until Orca has said nothing
+        new for settle seconds, for what belongs to the same moment (on a busy machine the
+        pieces of one reading come further apart), at most seconds longer; returns the
+        utterances."""
         _await(lambda: done(self.spoken_since(mark)), seconds, 0.05)
-        time.sleep(settle)
-        return self.spoken_since(mark)
+        deadline = time.monotonic() + seconds
+        heard = len(self.spoken_since(mark))
+        last = time.monotonic()
+        while True:
+            time.sleep(0.05)
+            now = time.monotonic()
+            count = len(self.spoken_since(mark))
+            if count != heard:
+                heard, last = count, now
+            elif now - last >= settle or now >= deadline:
+                return self.spoken_since(mark)
 
 
     def speech_timed(self, mark, seconds, step=0.05):
