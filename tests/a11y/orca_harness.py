@@ -363,17 +363,17 @@ class OrcaSession:
         pieces of one reading come further apart), at most seconds longer; returns the
         utterances."""
         _await(lambda: done(self.spoken_since(mark)), seconds, 0.05)
-        deadline = time.monotonic() + seconds
-        heard = len(self.spoken_since(mark))
-        last = time.monotonic()
-        while True:
-            time.sleep(0.05)
-            now = time.monotonic()
+        # How many utterances there were, and since when.
+        heard = [len(self.spoken_since(mark)), time.monotonic()]
+
+        def silent():
             count = len(self.spoken_since(mark))
-            if count != heard:
-                heard, last = count, now
-            elif now - last >= settle or now >= deadline:
-                return self.spoken_since(mark)
+            if count != heard[0]:
+                heard[:] = [count, time.monotonic()]
+            return time.monotonic() - heard[1] >= settle
+
+        _await(silent, seconds, 0.05)
+        return self.spoken_since(mark)
 
 
     def speech_timed(self, mark, seconds, step=0.05):
