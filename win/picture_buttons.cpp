@@ -145,14 +145,20 @@ void PictureButtons::Show(const demo::Scene& before, const demo::Scene& after, H
     }
   }
   // Windows raises the state change of a button that EnableWindow enables or disables by
-  // itself; Wine does not, and the program adds none, which would double it on Windows.
-  for (std::size_t k = 0; k < buttons_.size(); ++k) {
-    if (before.enabled[k] != after.enabled[k] ||
-        (IsWindowEnabled(buttons_[k]) != FALSE) != after.enabled[k]) {
-      EnableWindow(buttons_[k], after.enabled[k] ? TRUE : FALSE);
+  // itself; Wine does not, and the program adds none, which would double it on Windows. The
+  // heir is enabled and given the focus before the focused button is disabled, so the focus
+  // never falls to nothing (Wine then moves it silently, with no focus event).
+  const auto enable = [&](bool on) {
+    for (std::size_t k = 0; k < buttons_.size(); ++k) {
+      const bool now = IsWindowEnabled(buttons_[k]) != FALSE;
+      if (after.enabled[k] == on && (before.enabled[k] != on || now != on)) {
+        EnableWindow(buttons_[k], on ? TRUE : FALSE);
+      }
     }
-  }
+  };
+  enable(true);
   if (heir != nullptr) {
     SetFocus(heir);
   }
+  enable(false);
 }
