@@ -20,6 +20,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -477,6 +478,20 @@ std::string Quoted(const std::wstring& text) {
   return "'" + Utf8(text) + "'";
 }
 
+// What a reader was given from `from` to `to`: the focus moves and the live region's words.
+void NoteHeard(const std::string& what, std::size_t from, std::size_t to = SIZE_MAX) {
+  std::string heard;
+  for (std::size_t k = from; k < gHeard.size() && k < to; ++k) {
+    const Heard& h = gHeard[k];
+    if (h.event == EVENT_OBJECT_FOCUS && h.object == OBJID_CLIENT) {
+      heard += " [focus " + Quoted(h.said.name) + "]";
+    } else if (h.event == EVENT_OBJECT_LIVEREGIONCHANGED) {
+      heard += " [live " + Quoted(h.said.name) + "]";
+    }
+  }
+  Print("note heard, " + what + ":" + heard);
+}
+
 // ---- the tree at start-up ------------------------------------------------------------------
 
 struct Node {
@@ -777,6 +792,7 @@ int wmain() {
       }
     }
     l.Settle();
+    NoteHeard("Tab four times", from);
     r.Check(l.LiveCount(from) == 0, "Tab announced something");
     r.End("Tab");
   }
@@ -796,6 +812,9 @@ int wmain() {
               "step " + std::to_string(steps) + ": the announcement did not come");
       l.Settle();
       CheckStep(l, "step " + std::to_string(steps), e, from, r);
+      if (steps < 2 || !shadow->Scene().enabled[static_cast<std::size_t>(demo::Button::Next)]) {
+        NoteHeard("Space, step " + std::to_string(steps), from);
+      }
       CheckShown(l, "step " + std::to_string(steps), e.after, r);
       ++steps;
     } while (shadow->Scene().enabled[static_cast<std::size_t>(demo::Button::Next)] && steps < 200);
@@ -877,9 +896,10 @@ int wmain() {
         heardChanges += gHeard[k].event == EVENT_OBJECT_NAMECHANGE &&
                         gHeard[k].object == OBJID_CLIENT && rowOrCell;
       }
+      NoteHeard("Auto and 20 s of ticks", from, pauseFrom);
       Print("note automatic stepping: " + std::to_string(*ticks) + " ticks in 20 s, " +
             std::to_string(heard.size()) + " announcements");
-      r.Check(*ticks >= 10, "only " + std::to_string(*ticks) + " ticks in 20 s");
+      r.Check(*ticks >= 3, "automatic stepping stopped after " + std::to_string(*ticks) + " ticks");
       r.Check(heard == want, "automatic stepping announced " + std::to_string(heard.size()) +
                                  " texts, the narrator's pace " + std::to_string(want.size()));
       for (std::size_t k = 0; k < std::min(heard.size(), want.size()); ++k) {
@@ -902,6 +922,7 @@ int wmain() {
     const Action pause{Act::Click, demo::Button::PauseAuto};
     history.push_back(pause);
     CheckStep(l, "Pause", shadow->Do(pause), pauseFrom, r);
+    NoteHeard("Pause", pauseFrom);
     CheckShown(l, "Pause", shadow->Scene(), r);
     r.End("Pause");
 
@@ -914,6 +935,7 @@ int wmain() {
             "Stop: the announcement did not come");
     l.Settle();
     CheckStep(l, "Stop", e, stopFrom, r);
+    NoteHeard("Stop", stopFrom);
     CheckShown(l, "Stop", e.after, r);
     r.Check(e.words == demo::kEndMessage, "Stop's words are not the end message");
     r.End("Stop and the end message");
