@@ -10,7 +10,6 @@
 
 #include "control_ids.h"
 #include "interfaces.h"
-#include "output_screen.h"
 #include "text.h"
 #include "words.h"
 
@@ -138,11 +137,19 @@ class Element final : public IAccessible {
     }
   }
   const Facts& Get() const { return facts_; }
+  HWND Window() const { return hwnd_; }
   void List(std::vector<Element*> children) { listed_ = std::move(children); }
   void SetRows(std::vector<std::wstring> rows) { rows_ = std::move(rows); }
+  // A text box: the system's own object answers for it, but for its name, role and
+  // description and its rows.
+  void Wrap(IAccessible* standard) { standard_ = standard; }
   void Disconnect() {
     dead_ = true;
     CoDisconnectObject(static_cast<IAccessible*>(this), 0);
+    if (standard_ != nullptr) {
+      standard_->Release();
+      standard_ = nullptr;
+    }
   }
 
   // IUnknown
@@ -281,6 +288,9 @@ class Element final : public IAccessible {
         [](const std::wstring& row) { return row; });
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT id, BSTR* value) override {
+    if (Standard(id)) {
+      return standard_->get_accValue(id, value);
+    }
     return Ask(
         id, value, [](const Facts& f) { return f.value; },
         [](const std::wstring&) { return std::wstring(); });
@@ -315,6 +325,13 @@ class Element final : public IAccessible {
     if (state == nullptr) {
       return E_POINTER;
     }
+    if (Standard(id)) {
+      const HRESULT got = standard_->get_accState(id, state);
+      if (SUCCEEDED(got) && state->vt == VT_I4) {
+        state->lVal |= facts_.states;
+      }
+      return got;
+    }
     VariantInit(state);
     const long k = ChildOf(id);
     if (dead_) {
@@ -346,12 +363,18 @@ class Element final : public IAccessible {
     }
     return S_FALSE;
   }
-  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* keys) override {
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT id, BSTR* keys) override {
+    if (Standard(id)) {
+      return standard_->get_accKeyboardShortcut(id, keys);
+    }
     return Text({}, keys);
   }
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
     if (focus == nullptr) {
       return E_POINTER;
+    }
+    if (standard_ != nullptr && !dead_) {
+      return standard_->get_accFocus(focus);
     }
     VariantInit(focus);
     if (facts_.focusable && GetFocus() == hwnd_) {
@@ -367,15 +390,26 @@ class Element final : public IAccessible {
     VariantInit(selection);
     return S_FALSE;
   }
-  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* action) override {
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT id, BSTR* action) override {
+    if (Standard(id)) {
+      return standard_->get_accDefaultAction(id, action);
+    }
     return Text({}, action);
   }
-  HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
+  HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT id) override {
+    if (Standard(id)) {
+      return standard_->accSelect(flags, id);
+    }
+    return DISP_E_MEMBERNOTFOUND;
+  }
 
   HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
-                                        VARIANT) override {
+                                        VARIANT id) override {
     if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) {
       return E_POINTER;
+    }
+    if (Standard(id)) {
+      return standard_->accLocation(left, top, width, height, id);
     }
     if (dead_) {
       return RPC_E_DISCONNECTED;
@@ -388,9 +422,12 @@ class Element final : public IAccessible {
     *height = rect.bottom - rect.top;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE accNavigate(LONG, VARIANT, VARIANT* end) override {
+  HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
     if (end == nullptr) {
       return E_POINTER;
+    }
+    if (Standard(start)) {
+      return standard_->accNavigate(direction, start, end);
     }
     VariantInit(end);
     return S_FALSE;
@@ -408,12 +445,26 @@ class Element final : public IAccessible {
     Long(hit, CHILDID_SELF);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT id) override {
+    if (Standard(id)) {
+      return standard_->accDoDefaultAction(id);
+    }
+    return DISP_E_MEMBERNOTFOUND;
+  }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
  private:
-  ~Element() = default;
+  ~Element() {
+    if (standard_ != nullptr) {
+      standard_->Release();
+    }
+  }
+
+  // Whether the system's object answers this question.
+  bool Standard(const VARIANT& id) const {
+    return standard_ != nullptr && !dead_ && ChildOf(id) == CHILDID_SELF;
+  }
 
   template <typename OfSelf, typename OfRow>
   HRESULT Ask(const VARIANT& id, BSTR* out, OfSelf ofSelf, OfRow ofRow) const {
@@ -441,6 +492,7 @@ class Element final : public IAccessible {
   Element* parent_;
   std::vector<Element*> listed_;
   std::vector<std::wstring> rows_;
+  IAccessible* standard_ = nullptr;
   std::atomic<ULONG> references_{1};
   bool dead_ = false;
 };
@@ -506,7 +558,6 @@ void Accessibility::Attach(HINSTANCE instance, const Parts& parts, const demo::S
   }
   Facts screen;
   screen.name = Wide(demo::kScreen);
-  screen.value = ScreenText(scene);
   screen.role = ROLE_SYSTEM_TEXT;
   screen.states = STATE_SYSTEM_READONLY;
   screen.focusable = true;
@@ -514,18 +565,23 @@ void Accessibility::Attach(HINSTANCE instance, const Parts& parts, const demo::S
   if (screen_ != nullptr) {
     screen_->SetRows(ScreenRows(scene));
   }
+  std::vector<Element*> boxes = {screen_};
   for (const auto& [hwnd, name] : parts.textBoxes) {
     Facts box;
     box.name = name;
-    const int length = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    GetWindowTextW(hwnd, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    box.value = text;
     box.role = ROLE_SYSTEM_TEXT;
     box.states = STATE_SYSTEM_READONLY;
     box.focusable = true;
-    Add(hwnd, box, kNone, nullptr);
+    boxes.push_back(Add(hwnd, box, kNone, nullptr));
+  }
+  // The text boxes keep the system's object for their text, caret and states.
+  for (Element* box : boxes) {
+    IAccessible* standard = nullptr;
+    if (box != nullptr &&
+        SUCCEEDED(CreateStdAccessibleObject(box->Window(), OBJID_CLIENT, IID_IAccessible,
+                                            reinterpret_cast<void**>(&standard)))) {
+      box->Wrap(standard);
+    }
   }
   // The system's controls among them answer through a subclass; the window's own classes
   // ask Answer themselves.
@@ -569,10 +625,7 @@ void Accessibility::Show(const demo::Scene& before, const demo::Scene& after) {
     }
   }
   if (screen_ != nullptr && before.screen != after.screen) {
-    // The text box raises the change of its text itself on Windows.
-    Facts screen = screen_->Get();
-    screen.value = ScreenText(after);
-    screen_->Set(screen, false);
+    // Its text is the text box's own, whose change the system raises on Windows.
     screen_->SetRows(ScreenRows(after));
   }
 }

@@ -5,8 +5,9 @@
 // proxy). The window answers WM_GETOBJECT with objects of its own for what it draws itself:
 // the window (its title and demo::kOverview), its panels and pages, the listing (a list of
 // 15 rows), each row (demo::RowSpeech), each memory cell (demo::CellSpeech, its caption as
-// value and its mark as description), and the two text boxes. The buttons, the tabs and the
-// captions keep the system's own objects.
+// value and its mark as description), and the names and roles of the two text boxes, whose
+// text, caret and states the system's own objects still answer for (the screen's rows are
+// its children). The buttons, the tabs and the captions keep the system's own objects.
 //
 // After each press or tick the objects that changed raise their change events, and the
 // step's words from demo::Narrator go to a polite live region: a static control of no size
