@@ -446,22 +446,22 @@ class Listener {
   }
 
  private:
+  struct Search {
+    int id;
+    HWND found;
+  };
+  // A function of the system's calling convention, which a lambda has not on 32-bit Windows.
+  static BOOL CALLBACK Match(HWND hwnd, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    if (GetDlgCtrlID(hwnd) == search->id) {
+      search->found = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
   HWND GetDlgItemAnywhere(int id) const {
-    struct Search {
-      int id;
-      HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        window_,
-        [](HWND hwnd, LPARAM data) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(data);
-          if (GetDlgCtrlID(hwnd) == s->id) {
-            s->found = hwnd;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    Search search{id, nullptr};
+    EnumChildWindows(window_, Match, reinterpret_cast<LPARAM>(&search));
     return search.found;
   }
 
