@@ -596,18 +596,25 @@ void Accessibility::Attach(HINSTANCE instance, const Parts& parts, const demo::S
     SetWindowSubclass(hwnd, Answering, 1, reinterpret_cast<DWORD_PTR>(this));
   }
 
-  // The live region: no size, so it draws nothing and takes no click, and no tab stop.
-  status_ = CreateWindowExW(
-      0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0, parts.window,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kStatus)), instance, nullptr);
+  // The live regions: no size, so they draw nothing and take no click, and no tab stop.
+  // Each announcement takes the next one: a reader reads the text when it comes to the
+  // event, which can be after the next tick, and still finds the words of that event.
   IAccPropServices* services = nullptr;
-  if (status_ != nullptr &&
-      SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                 IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+  CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                   reinterpret_cast<void**>(&services));
+  polite_ = services != nullptr;
+  for (std::size_t k = 0; k < live_.size(); ++k) {
+    live_[k] = CreateWindowExW(
+        0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 0, 0, 0, 0, parts.window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kStatus + static_cast<int>(k))), instance,
+        nullptr);
     VARIANT polite;
     Long(&polite, kPolite);
-    polite_ = SUCCEEDED(services->SetHwndProp(status_, static_cast<DWORD>(OBJID_CLIENT),
+    polite_ = polite_ && live_[k] != nullptr &&
+              SUCCEEDED(services->SetHwndProp(live_[k], static_cast<DWORD>(OBJID_CLIENT),
                                               CHILDID_SELF, kLiveSetting, polite));
+  }
+  if (services != nullptr) {
     services->Release();
   }
 }
@@ -631,11 +638,14 @@ void Accessibility::Show(const demo::Scene& before, const demo::Scene& after) {
 }
 
 void Accessibility::Announce(const std::wstring& words) {
-  if (words.empty() || status_ == nullptr) {
+  HWND live = live_[next_];
+  if (words.empty() || live == nullptr) {
     return;
   }
-  SetWindowTextW(status_, words.c_str());
-  NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, status_, OBJID_CLIENT, CHILDID_SELF);
+  next_ = (next_ + 1) % live_.size();
+  last_ = live;
+  SetWindowTextW(live, words.c_str());
+  NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, live, OBJID_CLIENT, CHILDID_SELF);
 }
 
 bool Accessibility::Answer(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT& result) const {

@@ -11,8 +11,8 @@
 //
 // After each press or tick the objects that changed raise their change events, and the
 // step's words from demo::Narrator go to a polite live region: a static control of no size
-// whose text becomes the words, followed by EVENT_OBJECT_LIVEREGIONCHANGED. That is the one
-// announcement of a step for every screen reader.
+// whose text becomes the words, followed by EVENT_OBJECT_LIVEREGIONCHANGED (four of them,
+// taken in turn). That is the one announcement of a step for every screen reader.
 
 #include <windows.h>
 
@@ -70,7 +70,8 @@ class Accessibility {
   // The window is going: every object answers no more.
   void Detach();
 
-  HWND LiveRegion() const { return status_; }
+  // The live region that said the last words.
+  HWND LiveRegion() const { return last_; }
   // Whether the system took the live region's polite setting (Dynamic Annotation; Wine
   // has none).
   bool Polite() const { return polite_; }
@@ -82,7 +83,9 @@ class Accessibility {
 
   bool comStarted_ = false;
   bool polite_ = false;
-  HWND status_ = nullptr;
+  std::array<HWND, 4> live_{};
+  std::size_t next_ = 0;
+  HWND last_ = nullptr;
   std::map<HWND, Element*> elements_;  // one reference each
   Element* listing_ = nullptr;
   std::vector<Element*> rows_;
