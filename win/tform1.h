@@ -2,33 +2,38 @@
 
 // TForm1 is the program's one window on Windows, made with the Windows API itself. Its
 // components come from the table that ui/form_reader.py writes from the window definition
-// (ui_form1.h), so this file holds no place, size, caption or colour of its own.
+// (form1_controls.h), so this file holds no place, size, caption or colour of its own.
 // demo::Demonstration owns the trace state, the step machine and the scene; after every
 // press and tick it hands this class (the SceneView) the scene before and after, and the
-// window changes what differs: the texts of the cells and the screen, the buttons, the
-// focus, and it repaints the rows and cells whose marks changed. The marks are painted from
-// the core's scene itself, so the window keeps no copy of them. Clicks (WM_COMMAND) and the
+// window passes them to its rooms, one per view, as the Qt window does:
+//   code_listing     the rows of the program and their line numbers
+//   memory_cells     the cells of i and A, and how a cell is painted
+//   output_screen    the screen's text box (and the Tab key of the text boxes)
+//   picture_buttons  the five buttons: their pictures, drawing, enabling and the focus
+//   accessibility    what a screen reader hears: the objects and the live region
+// The window itself creates the components, lays them out at the window's dpi and places
+// the window (Layout, CenterOnDesktop), and routes the messages. Clicks (WM_COMMAND) and the
 // ticks of the waitable timer go to the core unchanged.
 
 #include <windows.h>
 
-#include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "accessible_names.h"
+#include "accessibility.h"
+#include "code_listing.h"
 #include "demonstration.h"
-#include "facts.h"
-#include "form_table.h"
 #include "gdi.h"
 #include "interfaces.h"
+#include "look.h"
+#include "memory_cells.h"
 #include "narration.h"
-#include "notifier.h"
+#include "output_screen.h"
+#include "picture_buttons.h"
 #include "step_timer.h"
+#include "text.h"
 
 class TForm1 : public demo::SceneView {
  public:
@@ -46,17 +51,17 @@ class TForm1 : public demo::SceneView {
 
   // For the tests: the component of that name, the listing's rows, the core and the timer.
   HWND Component(const char* name) const;
-  HWND Row(int line) const { return rows_.at(static_cast<std::size_t>(line - 1)); }
-  HWND Button(demo::Button button) const { return buttons_[static_cast<std::size_t>(button)]; }
+  HWND Row(int line) const { return listing_.Row(line); }
+  HWND Button(demo::Button button) const { return buttons_.Button(button); }
   const demo::Demonstration& Core() const { return *core_; }
   WaitableStepTimer& Timer1() { return Timer1_; }
   int Dpi() const { return dpi_; }
   // The side the buttons' pictures are drawn at, and the side of the set they come from.
-  int PictureSide() const { return pictureSide_; }
-  int PictureSet() const { return pictureSet_; }
-  // Whether the controls carry the narrator's names, and the UIA notification is there.
-  bool NamesControls() const { return names_.Available(); }
-  bool Notifies() const { return notifier_.Available(); }
+  int PictureSide() const { return buttons_.PictureSide(); }
+  int PictureSet() const { return buttons_.PictureSet(); }
+  // The live region that says each step, and whether the system took its polite setting.
+  HWND LiveRegion() const { return a11y_.LiveRegion(); }
+  bool LiveRegionPolite() const { return a11y_.Polite(); }
   // The words the last press or tick gave the screen reader.
   const std::wstring& LastNews() const { return lastNews_; }
   // Called when the window has shown a press or tick: the tests and the pacing bench.
@@ -77,26 +82,19 @@ class TForm1 : public demo::SceneView {
   bool OnChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   void CreateComponents();
-  void BuildListing();
-  void BindArrayCells();
   void FormCreate();
-  void Layout();  // places and sizes everything, and makes the fonts, at the current dpi
+  void AttachAccessibility();
+  // Places and sizes everything, and makes the fonts and pictures, at the current dpi.
+  void Layout();
   void CenterOnDesktop();
   int Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
 
   void PaintPanel(HWND hwnd, HDC dc);
-  void PaintCell(HWND hwnd, HDC dc, int slot);
-  void DrawButton(const DRAWITEMSTRUCT& item);
   HBRUSH StaticColours(HWND control, HDC dc);
   COLORREF BackgroundOf(int index) const;
-  HBRUSH Brush(COLORREF colour);
 
   void OnCommand(HWND control, int code);
   void OnTabChanged();
-  void ShowButtons(const demo::Scene& before, const demo::Scene& after);
-  void ShowScreen(const demo::Scene& before, const demo::Scene& after);
-  // The spoken names of the rows and cells whose state changed; all of them with `all`.
-  void NameWhatChanged(const demo::Scene& before, const demo::Scene& after, bool all);
 
   int IndexOf(HWND hwnd) const;
   int IndexOf(const char* name) const;
@@ -108,30 +106,22 @@ class TForm1 : public demo::SceneView {
   std::vector<gdi::Font> fonts_;  // one per row of the component table, at the current dpi
   gdi::Font codeFont_;            // the listing's rows
   gdi::Font windowFont_;
-  std::vector<HWND> rows_;                                     // the code-line labels, line 1 first
-  std::vector<HWND> numbers_;                                  // the line-number labels
-  std::array<HWND, demo::Scene::kCells> cells_{};              // z_i, then za0..za10
-  std::array<HWND, demo::Scene::kButtons> buttons_{};          // in the order of demo::Button
-  std::array<gdi::Bitmap, demo::Scene::kButtons> pictures_{};  // at the current dpi
-  std::array<gdi::Bitmap, demo::Scene::kButtons> greyed_{};    // the same, disabled
-  int pictureSide_ = 24;
-  int pictureSet_ = 24;
-  std::map<COLORREF, gdi::Brush> brushes_;
+  look::Brushes brushes_;
   std::vector<HWND> pages_;
   HWND tabs_ = nullptr;
-  HWND mOut_ = nullptr;
   HWND memo1_ = nullptr;
   HWND focusOnLeave_ = nullptr;
+
+  CodeListing listing_;
+  MemoryCells cells_;
+  OutputScreen screen_;
+  PictureButtons buttons_;
+  a11y::Accessibility a11y_;  // before the core, which shows the first scene through it
 
   WaitableStepTimer Timer1_;
   std::unique_ptr<demo::Demonstration> core_;
   demo::Narrator narrator_;
-  AccessibleNames names_;
-  Notifier notifier_;
   std::wstring lastNews_;
   std::function<void()> shown_;
   bool created_ = false;  // the window as it first shows is no news
 };
-
-// UTF-8 to UTF-16, for the core's texts.
-std::wstring Wide(std::string_view text);

@@ -11,7 +11,7 @@ endif()
 
 # The DLLs of every Windows since 7; the C runtime is the one Windows itself carries.
 set(system_dlls KERNEL32.dll USER32.dll GDI32.dll COMCTL32.dll UxTheme.dll MSIMG32.dll
-    ole32.dll OLEAUT32.dll msvcrt.dll)
+    ole32.dll OLEAUT32.dll OLEACC.dll msvcrt.dll)
 string(REGEX MATCHALL "DLL Name: [^\n]+" dlls "${dump}")
 foreach(line IN LISTS dlls)
   string(REPLACE "DLL Name: " "" dll "${line}")

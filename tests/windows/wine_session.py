@@ -10,9 +10,12 @@
     wine_session.py PREFIX program EXE_DIR CHECKPOINTS_JSON SHOT_DIR
         the real array-loops.exe: a complete run by window messages from another process,
         the screenshot of its idle window, and that closing it ends it with exit code 0
+    wine_session.py PREFIX listen EXE_DIR
+        the real array-loops.exe heard by screen_reader_client.exe, a screen reader's way of
+        listening from another process: the tree, Tab, a complete run, automatic stepping
     wine_session.py PREFIX pacing EXE_DIR TICKS
 
-EXE_DIR holds array-loops.exe and window_driver.exe (build-win/). Wine gets no display of
+EXE_DIR holds array-loops.exe, window_driver.exe and screen_reader_client.exe (build-win/). Wine gets no display of
 the desktop's, no sound, no Mono or Gecko installer and no debug output.
 """
 
@@ -352,6 +355,37 @@ def program(prefix, exe_dir, table, shots):
     return 1 if failures else 0
 
 
+def listen(prefix, exe_dir):
+    """The real program file, heard by the test client in a process of its own."""
+    failures = []
+    with Display() as display:
+        env = environment(prefix, display.name)
+        app = subprocess.Popen([wine_binary(), str(Path(exe_dir) / "array-loops.exe")], env=env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        try:
+            result = run_wine(prefix, display.name,
+                              [str(Path(exe_dir) / "screen_reader_client.exe")], timeout=400)
+            lines = [l for l in result.stdout.decode("utf-8", "replace").splitlines()
+                     if l.strip()]
+            print("\n".join(lines), flush=True)
+            if result.returncode != 0 or not any(l.startswith("ok ") for l in lines):
+                failures.append("the client ended with %d" % result.returncode)
+            try:
+                code = app.wait(30)
+                if code != 0:
+                    failures.append("the program ended with %d" % code)
+            except subprocess.TimeoutExpired:
+                failures.append("closing did not end the program")
+        finally:
+            if app.poll() is None:
+                app.kill()
+            stop_server(prefix)
+    for failure in failures:
+        print("FAIL " + failure)
+    return 1 if failures else 0
+
+
 def pacing(prefix, exe_dir, ticks):
     _, lines = driver(prefix, exe_dir, ["pacing", str(ticks)], timeout=60 + 2 * int(ticks))
     print("\n".join(lines))
@@ -375,6 +409,8 @@ def main():
         return layout(prefix, *rest)
     if mode == "program":
         return program(prefix, *rest)
+    if mode == "listen":
+        return listen(prefix, *rest)
     if mode == "pacing":
         return pacing(prefix, *rest)
     sys.exit(__doc__)

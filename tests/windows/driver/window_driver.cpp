@@ -32,6 +32,7 @@
 
 // After windows.h, which tform1.h brings.
 #include <commctrl.h>
+#include <oleacc.h>
 
 namespace {
 
@@ -338,21 +339,13 @@ void IdleWindow(Driver& d, Report& r) {
   r.End("idle window");
 }
 
-// What a screen reader would be given: the narrator's words of a press, and the names of a
-// row and a cell as MSAA reports them, where the system supports it.
-// IID_IAccessible, written out: both MinGW's libuuid and its liboleacc define the symbol.
-constexpr GUID kIAccessible = {
-    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-
+// What a screen reader is given, read in this process (tests/windows/client reads it from
+// another): the live region holds the narrator's words of the press, and a row and a cell
+// say their words through the window's own objects.
 std::wstring MsaaName(HWND control) {
-  // From oleacc.dll at run time: the program itself links nothing of it.
-  using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
-  static const auto fromWindow = reinterpret_cast<FromWindow>(reinterpret_cast<void*>(
-      GetProcAddress(LoadLibraryW(L"oleacc.dll"), "AccessibleObjectFromWindow")));
   IAccessible* accessible = nullptr;
-  if (fromWindow == nullptr ||
-      FAILED(fromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                        reinterpret_cast<void**>(&accessible))) ||
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&accessible))) ||
       accessible == nullptr) {
     return L"<no IAccessible>";
   }
@@ -373,18 +366,15 @@ std::wstring MsaaName(HWND control) {
 void ScreenReaderWords(Driver& d, Report& r) {
   d.Click(demo::Button::Start);
   r.Check(!d.Form().LastNews().empty(), "Start gave the screen reader no words");
-  Print("note UI Automation notifications: " +
-        std::string(d.Form().Notifies() ? "raised" : "not available here"));
-  if (d.Form().NamesControls()) {
-    const std::wstring row = MsaaName(d.Form().Row(6));
-    const std::wstring cell = MsaaName(d.Form().Component("z_i"));
-    Print("note MSAA names: row 6 '" + Utf8(row) + "', z_i '" + Utf8(cell) + "'");
-    r.Check(row == Wide(demo::RowSpeech(6, true, true)), "row 6 is named " + Utf8(row));
-    r.Check(cell == Wide(demo::CellSpeech(demo::z_i, "0", demo::Mark::Written)),
-            "the cell of i is named " + Utf8(cell));
-  } else {
-    Print("note MSAA names: Dynamic Annotation not available here");
-  }
+  r.Check(TextOf(d.Form().LiveRegion()) == d.Form().LastNews(),
+          "the live region holds '" + Utf8(TextOf(d.Form().LiveRegion())) + "'");
+  Print("note the live region's polite setting: " +
+        std::string(d.Form().LiveRegionPolite() ? "taken" : "not available here"));
+  const std::wstring row = MsaaName(d.Form().Row(6));
+  const std::wstring cell = MsaaName(d.Form().Component("z_i"));
+  r.Check(row == Wide(demo::RowSpeech(6, true, true)), "row 6 is named " + Utf8(row));
+  r.Check(cell == Wide(demo::CellSpeech(demo::z_i, "0", demo::Mark::Written)),
+          "the cell of i is named " + Utf8(cell));
   d.ToIdle();
   r.End("what a screen reader is given");
 }

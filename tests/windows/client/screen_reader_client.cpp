@@ -1,0 +1,946 @@
+// Listens to the running array-loops.exe as NVDA and JAWS listen to a Win32 program, from a
+// process of its own: WinEvents hooked out of context, each event's object read back with
+// AccessibleObjectFromEvent, the tree walked from AccessibleObjectFromWindow. It drives the
+// window by keys (Tab, Space) and BM_CLICK, and knows what it should hear from the same core:
+// a shadow demo::Demonstration with its own demo::Narrator takes the same presses and ticks,
+// and its scenes and words are the expected ones, compared as data.
+//
+//   screen_reader_client    the start-up tree; Tab; a complete run by Space; 20 s of
+//                           automatic stepping; Pause; Stop. One line per check group:
+//                           "ok NAME", "FAIL NAME: ...", and "note ..." lines; it closes the
+//                           window at the end.
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+// The GUIDs of oleacc.h defined here: MinGW's import library of oleacc.dll names the import
+// thunk of IID_IAccessible with the GUID's own symbol, and a link that takes it reads code.
+#include <initguid.h>
+// After windows.h.
+#include <oleacc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "control_ids.h"
+#include "demonstration.h"
+#include "facts.h"
+#include "focus.h"
+#include "form1_controls.h"
+#include "narration.h"
+#include "words.h"
+
+namespace {
+
+// ---- text ----------------------------------------------------------------------------------
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) {
+    return {};
+  }
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) {
+    return {};
+  }
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
+                      nullptr, nullptr);
+  return out;
+}
+
+void Print(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// ---- what an object says -------------------------------------------------------------------
+
+struct Said {
+  bool found = false;
+  std::wstring name, value, description;
+  long role = 0;
+  long states = 0;
+};
+
+// One of the object's texts; empty where it has none.
+template <typename Getter>
+std::wstring TextOf(Getter get) {
+  BSTR text = nullptr;
+  const HRESULT result = get(&text);
+  std::wstring out;
+  if (SUCCEEDED(result) && text != nullptr) {
+    out = text;
+  }
+  SysFreeString(text);
+  return out;
+}
+
+Said Read(IAccessible* object, const VARIANT& child) {
+  Said said;
+  if (object == nullptr) {
+    return said;
+  }
+  said.found = true;
+  said.name = TextOf([&](BSTR* text) { return object->get_accName(child, text); });
+  said.value = TextOf([&](BSTR* text) { return object->get_accValue(child, text); });
+  said.description = TextOf([&](BSTR* text) { return object->get_accDescription(child, text); });
+  VARIANT v;
+  VariantInit(&v);
+  if (SUCCEEDED(object->get_accRole(child, &v)) && v.vt == VT_I4) {
+    said.role = v.lVal;
+  }
+  VariantClear(&v);
+  if (SUCCEEDED(object->get_accState(child, &v)) && v.vt == VT_I4) {
+    said.states = v.lVal;
+  }
+  VariantClear(&v);
+  return said;
+}
+
+VARIANT Self() {
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  return self;
+}
+
+// A window's client object, read from another process as a screen reader reads it.
+Said ReadWindow(HWND hwnd) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&object)))) {
+    return {};
+  }
+  const Said said = Read(object, Self());
+  object->Release();
+  return said;
+}
+
+// ---- what the hook hears -------------------------------------------------------------------
+
+struct Heard {
+  DWORD event = 0;
+  HWND hwnd = nullptr;
+  LONG object = 0;
+  LONG child = 0;
+  int id = 0;
+  Said said;
+};
+
+std::vector<Heard> gHeard;
+DWORD gServer = 0;
+
+bool Wanted(DWORD event) {
+  switch (event) {
+    case EVENT_OBJECT_FOCUS:
+    case EVENT_OBJECT_NAMECHANGE:
+    case EVENT_OBJECT_VALUECHANGE:
+    case EVENT_OBJECT_DESCRIPTIONCHANGE:
+    case EVENT_OBJECT_STATECHANGE:
+    case EVENT_OBJECT_LIVEREGIONCHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD,
+                      DWORD) {
+  if (!Wanted(event) || hwnd == nullptr) {
+    return;
+  }
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  if (process != gServer) {
+    return;
+  }
+  // The slot is taken before the object is read: while that call is on its way to the
+  // other process, the next events arrive here, inside it.
+  const std::size_t at = gHeard.size();
+  gHeard.push_back(Heard{event, hwnd, object, child, GetDlgCtrlID(hwnd), {}});
+  if (object != OBJID_CLIENT) {
+    return;
+  }
+  IAccessible* accessible = nullptr;
+  VARIANT which;
+  VariantInit(&which);
+  if (SUCCEEDED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object),
+                                          static_cast<DWORD>(child), &accessible, &which)) &&
+      accessible != nullptr) {
+    gHeard[at].said = Read(accessible, which);
+    accessible->Release();
+  }
+  VariantClear(&which);
+}
+
+// Runs this thread's messages, which bring the hooked events, until the test holds.
+template <typename Test>
+bool PumpUntil(Test test, DWORD milliseconds) {
+  const ULONGLONG end = GetTickCount64() + milliseconds;
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (test()) {
+      return true;
+    }
+    if (GetTickCount64() >= end) {
+      return false;
+    }
+    MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+}
+
+// ---- the same core -------------------------------------------------------------------------
+
+class Recorder : public demo::SceneView {
+ public:
+  void Show(const demo::Scene& before, const demo::Scene& after) override {
+    before_ = before;
+    after_ = after;
+  }
+  demo::Scene before_, after_;
+};
+
+class Clock : public demo::StepTimer {
+ public:
+  bool Enabled() const override { return on_; }
+  void SetEnabled(bool enabled) override { on_ = enabled; }
+
+ private:
+  bool on_ = false;
+};
+
+enum class Act { Space, Click, Tick };
+struct Action {
+  Act act;
+  demo::Button button = demo::Button::Start;  // of a click
+};
+
+// What one press or tick should bring.
+struct Expected {
+  demo::Scene before, after;
+  std::string words;
+  std::vector<demo::Button> focus;  // the buttons the focus moves to, in order
+};
+
+// The core, the narrator and the keyboard focus, driven as the window is.
+class Shadow {
+ public:
+  Shadow() : core_(view_, clock_) { core_.Prepare(); }
+
+  Expected Do(const Action& action) {
+    Expected expected;
+    demo::Button pressed = focus_;
+    if (action.act == Act::Click && action.button != focus_) {
+      focus_ = action.button;  // a click gives the button the focus first
+      expected.focus.push_back(focus_);
+    }
+    if (action.act == Act::Click) {
+      pressed = action.button;
+    }
+    if (action.act == Act::Tick) {
+      core_.Timer1Timer();
+    } else {
+      switch (pressed) {
+        case demo::Button::Start:
+          core_.bbStartClick();
+          break;
+        case demo::Button::Next:
+          core_.bbNextClick();
+          break;
+        case demo::Button::Stop:
+          core_.bbStopClick();
+          break;
+        case demo::Button::Auto:
+          core_.bbAutoClick();
+          break;
+        case demo::Button::PauseAuto:
+          core_.bbPauseAutoClick();
+          break;
+      }
+    }
+    expected.before = view_.before_;
+    expected.after = view_.after_;
+    if (const auto to = demo::FocusHandedOn(expected.before, expected.after, focus_)) {
+      focus_ = *to;
+      expected.focus.push_back(focus_);
+    }
+    expected.words = narrator_.Tell(expected.before, expected.after);
+    return expected;
+  }
+
+  const demo::Scene& Scene() const { return core_.scene(); }
+  demo::Button Focus() const { return focus_; }
+
+ private:
+  Recorder view_;
+  Clock clock_;
+  demo::Demonstration core_;
+  demo::Narrator narrator_;
+  demo::Button focus_ = demo::Button::Start;
+};
+
+// The same presses and ticks again, from the start, on a fresh shadow.
+std::vector<Expected> Replay(const std::vector<Action>& actions) {
+  Shadow shadow;
+  std::vector<Expected> all;
+  for (const Action& action : actions) {
+    all.push_back(shadow.Do(action));
+  }
+  return all;
+}
+
+// ---- the window ----------------------------------------------------------------------------
+
+int ComponentId(const char* name) {
+  for (std::size_t k = 0; k < std::size(controls::kComponents); ++k) {
+    if (std::strcmp(controls::kComponents[k].name, name) == 0) {
+      return ids::kComponent + static_cast<int>(k);
+    }
+  }
+  return -1;
+}
+
+const wchar_t* CaptionOf(const char* name) {
+  const int id = ComponentId(name);
+  return id < 0 ? L""
+                : controls::kComponents[static_cast<std::size_t>(id - ids::kComponent)].caption;
+}
+
+int CellId(int slot) {
+  return ComponentId(slot == 0 ? "z_i" : ("za" + std::to_string(slot - 1)).c_str());
+}
+
+std::wstring RowWords(int line, const demo::Scene& scene) {
+  return Wide(demo::RowSpeech(line, line == scene.line, demo::Contains(scene.block, line)));
+}
+
+std::wstring CellWords(int slot, const demo::Scene& scene) {
+  const demo::CellScene& cell = scene.cells[static_cast<std::size_t>(slot)];
+  return Wide(demo::CellSpeech(demo::CellAt(slot), cell.text, cell.mark));
+}
+
+std::wstring ScreenText(const demo::Scene& scene) {
+  std::wstring rows;
+  for (std::size_t k = 0; k < scene.screen.size(); ++k) {
+    rows += (k > 0 ? L"\r\n" : L"") + Wide(scene.screen[k]);
+  }
+  return rows;
+}
+
+class Report {
+ public:
+  void Check(bool holds, const std::string& what) {
+    if (!holds) {
+      failures_.push_back(what);
+    }
+  }
+  void End(const std::string& name) {
+    if (failures_.empty()) {
+      Print("ok " + name);
+    } else {
+      for (const std::string& what : failures_) {
+        Print("FAIL " + name + ": " + what);
+      }
+      failed_ = true;
+    }
+    failures_.clear();
+  }
+  bool Failed() const { return failed_; }
+
+ private:
+  std::vector<std::string> failures_;
+  bool failed_ = false;
+};
+
+class Listener {
+ public:
+  explicit Listener(HWND window) : window_(window) {
+    thread_ = GetWindowThreadProcessId(window, &gServer);
+    for (int k = 0; k < demo::Scene::kButtons; ++k) {
+      buttons_[static_cast<std::size_t>(k)] =
+          GetDlgItemAnywhere(ComponentId(demo::kButtonNames[static_cast<std::size_t>(k)]));
+    }
+    for (int line = 1; line <= 15; ++line) {
+      rows_.push_back(GetDlgItemAnywhere(ids::kRow + line));
+    }
+    for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
+      cells_[static_cast<std::size_t>(slot)] = GetDlgItemAnywhere(CellId(slot));
+    }
+    screen_ = GetDlgItemAnywhere(ComponentId("mOut"));
+    // Out of context and without WINEVENT_SKIPOWNPROCESS, which Wine mishandles: the events of
+    // every process come, and the callback keeps the window's.
+    hook_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, OnEvent, 0,
+                            0, WINEVENT_OUTOFCONTEXT);
+  }
+  ~Listener() {
+    if (hook_ != nullptr) {
+      UnhookWinEvent(hook_);
+    }
+  }
+  bool Hooked() const { return hook_ != nullptr; }
+
+  HWND Window() const { return window_; }
+  HWND ButtonWindow(demo::Button b) const { return buttons_[static_cast<std::size_t>(b)]; }
+  HWND Row(int line) const { return rows_[static_cast<std::size_t>(line - 1)]; }
+  HWND Cell(int slot) const { return cells_[static_cast<std::size_t>(slot)]; }
+  HWND Screen() const { return screen_; }
+
+  HWND Focused() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(thread_, &info) ? info.hwndFocus : nullptr;
+  }
+  void Key(UINT key) const {
+    HWND target = Focused();
+    PostMessageW(target, WM_KEYDOWN, key, 0);
+    PostMessageW(target, WM_KEYUP, key, 0xC0000000);
+  }
+  void Click(demo::Button b) const { PostMessageW(ButtonWindow(b), BM_CLICK, 0, 0); }
+
+  // Every event raised so far has come: the window has answered a message sent after them,
+  // and what had reached this thread by then is handled.
+  void Settle() const {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored);
+    PumpUntil([] { return true; }, 0);
+  }
+
+  std::size_t LiveCount(std::size_t from) const {
+    std::size_t count = 0;
+    for (std::size_t k = from; k < gHeard.size(); ++k) {
+      count += gHeard[k].event == EVENT_OBJECT_LIVEREGIONCHANGED ? 1 : 0;
+    }
+    return count;
+  }
+
+  std::optional<demo::Button> ButtonOf(int id) const {
+    for (int k = 0; k < demo::Scene::kButtons; ++k) {
+      if (ComponentId(demo::kButtonNames[static_cast<std::size_t>(k)]) == id) {
+        return static_cast<demo::Button>(k);
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  struct Search {
+    int id;
+    HWND found;
+  };
+  // A function of the system's calling convention, which a lambda has not on 32-bit Windows.
+  static BOOL CALLBACK Match(HWND hwnd, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    if (GetDlgCtrlID(hwnd) == search->id) {
+      search->found = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  HWND GetDlgItemAnywhere(int id) const {
+    Search search{id, nullptr};
+    EnumChildWindows(window_, Match, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
+  HWND window_;
+  DWORD thread_ = 0;
+  HWINEVENTHOOK hook_ = nullptr;
+  std::array<HWND, demo::Scene::kButtons> buttons_{};
+  std::vector<HWND> rows_;
+  std::array<HWND, demo::Scene::kCells> cells_{};
+  HWND screen_ = nullptr;
+};
+
+std::string Quoted(const std::wstring& text) {
+  return "'" + Utf8(text) + "'";
+}
+
+// What a reader was given from `from` to `to`: the focus moves and the live region's words.
+void NoteHeard(const std::string& what, std::size_t from, std::size_t to = SIZE_MAX) {
+  std::string heard;
+  for (std::size_t k = from; k < gHeard.size() && k < to; ++k) {
+    const Heard& h = gHeard[k];
+    if (h.event == EVENT_OBJECT_FOCUS && h.object == OBJID_CLIENT) {
+      heard += " [focus " + Quoted(h.said.name) + "]";
+    } else if (h.event == EVENT_OBJECT_LIVEREGIONCHANGED) {
+      heard += " [live " + Quoted(h.said.name) + "]";
+    }
+  }
+  Print("note heard, " + what + ":" + heard);
+}
+
+// ---- the tree at start-up ------------------------------------------------------------------
+
+struct Node {
+  Said said;
+  int parent = -1;
+};
+
+void Walk(IAccessible* object, int parent, int depth, std::vector<Node>& nodes) {
+  const int self = static_cast<int>(nodes.size());
+  nodes.push_back(Node{Read(object, Self()), parent});
+  LONG count = 0;
+  if (depth > 12 || nodes.size() > 3000 || FAILED(object->get_accChildCount(&count))) {
+    return;
+  }
+  for (LONG k = 1; k <= count; ++k) {
+    VARIANT id;
+    VariantInit(&id);
+    id.vt = VT_I4;
+    id.lVal = k;
+    IDispatch* child = nullptr;
+    const HRESULT got = object->get_accChild(id, &child);
+    if (got == S_OK && child != nullptr) {
+      IAccessible* accessible = nullptr;
+      if (SUCCEEDED(
+              child->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&accessible)))) {
+        Walk(accessible, self, depth + 1, nodes);
+        accessible->Release();
+      }
+      child->Release();
+    } else if (got == S_FALSE) {
+      nodes.push_back(Node{Read(object, id), self});  // a simple element
+    }
+  }
+}
+
+void StartupTree(const Listener& l, const demo::Scene& idle, Report& r) {
+  IAccessible* root = nullptr;
+  if (const HRESULT got =
+          AccessibleObjectFromWindow(l.Window(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                     reinterpret_cast<void**>(&root));
+      FAILED(got)) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%08lx", static_cast<unsigned long>(got));
+    r.Check(false, std::string("the window gives no object: ") + code);
+    r.End("the tree at start-up");
+    return;
+  }
+  std::vector<Node> nodes;
+  Walk(root, -1, 0, nodes);
+  root->Release();
+  Print("note the tree at start-up has " + std::to_string(nodes.size()) + " objects");
+  const Said& window = nodes.front().said;
+  r.Check(window.name == controls::kWindowTitle, "the window is named " + Quoted(window.name));
+  r.Check(window.description == Wide(demo::kOverview),
+          "the window's description is " + Quoted(window.description));
+  r.Check(window.role == ROLE_SYSTEM_CLIENT, "the window's role is " + std::to_string(window.role));
+  // The listing: a list whose 15 items are the rows, in order.
+  const auto list = std::find_if(nodes.begin(), nodes.end(),
+                                 [](const Node& n) { return n.said.role == ROLE_SYSTEM_LIST; });
+  r.Check(list != nodes.end(), "no list in the tree");
+  if (list != nodes.end()) {
+    const int at = static_cast<int>(list - nodes.begin());
+    std::vector<std::wstring> rows;
+    for (const Node& n : nodes) {
+      if (n.parent == at) {
+        r.Check(n.said.role == ROLE_SYSTEM_LISTITEM,
+                "a row of the list has role " + std::to_string(n.said.role));
+        rows.push_back(n.said.name);
+      }
+    }
+    r.Check(rows.size() == 15, "the list has " + std::to_string(rows.size()) + " items");
+    for (std::size_t k = 0; k < rows.size() && k < 15; ++k) {
+      const std::wstring want = RowWords(static_cast<int>(k) + 1, idle);
+      r.Check(rows[k] == want,
+              "row " + std::to_string(k + 1) + " is " + Quoted(rows[k]) + ", want " + Quoted(want));
+    }
+  }
+  // The cells: static texts that say their variable, caption and mark.
+  for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
+    const std::wstring want = CellWords(slot, idle);
+    const auto found = std::count_if(nodes.begin(), nodes.end(), [&](const Node& n) {
+      const demo::CellScene& cell = idle.cells[static_cast<std::size_t>(slot)];
+      return n.said.role == ROLE_SYSTEM_STATICTEXT && n.said.name == want &&
+             n.said.value == Wide(cell.text) &&
+             n.said.description == Wide(demo::MarkWord(cell.mark));
+    });
+    r.Check(found == 1, "the cell " + Quoted(want) + " is in the tree " + std::to_string(found) +
+                            " times, with its value and mark");
+  }
+  const auto screen = std::count_if(nodes.begin(), nodes.end(), [](const Node& n) {
+    return n.said.role == ROLE_SYSTEM_TEXT && n.said.name == Wide(demo::kScreen) &&
+           (n.said.states & STATE_SYSTEM_READONLY) != 0;
+  });
+  r.Check(screen == 1,
+          "the screen, read-only text, is in the tree " + std::to_string(screen) + " times");
+  for (const char* button : demo::kButtonNames) {
+    const std::wstring caption = CaptionOf(button);
+    const bool found = std::any_of(nodes.begin(), nodes.end(),
+                                   [&](const Node& n) { return n.said.name == caption; });
+    r.Check(found, "no button " + Quoted(caption) + " in the tree");
+  }
+  r.End("the tree at start-up");
+}
+
+// ---- one press or tick ---------------------------------------------------------------------
+
+// What was heard from `from` on against what the shadow says the press should bring.
+void CheckStep(const Listener& l, const std::string& what, const Expected& e, std::size_t from,
+               Report& r) {
+  std::vector<std::wstring> live;
+  std::map<int, std::vector<std::wstring>> names;
+  std::multiset<int> values, descriptions;
+  std::vector<demo::Button> focus;
+  std::vector<std::size_t> focusedAt;
+  for (std::size_t k = from; k < gHeard.size(); ++k) {
+    const Heard& h = gHeard[k];
+    if (h.event == EVENT_OBJECT_LIVEREGIONCHANGED) {
+      live.push_back(h.said.name);
+    }
+    if (h.object != OBJID_CLIENT) {
+      continue;
+    }
+    if (h.event == EVENT_OBJECT_NAMECHANGE) {
+      names[h.id].push_back(h.said.name);
+    } else if (h.event == EVENT_OBJECT_VALUECHANGE) {
+      values.insert(h.id);
+    } else if (h.event == EVENT_OBJECT_DESCRIPTIONCHANGE) {
+      descriptions.insert(h.id);
+    } else if (h.event == EVENT_OBJECT_FOCUS) {
+      if (const auto button = l.ButtonOf(h.id)) {
+        focus.push_back(*button);
+        focusedAt.push_back(k);
+      }
+    }
+  }
+  // Each focus event names its button; the last one of the step, read while the focus is
+  // still there, says it is focused and available. (An earlier one, the click's, is read
+  // after the press may have disabled the button.)
+  for (std::size_t k = 0; k < focus.size(); ++k) {
+    const Said& said = gHeard[focusedAt[k]].said;
+    const std::wstring caption = CaptionOf(demo::kButtonNames[static_cast<std::size_t>(focus[k])]);
+    r.Check(said.name == caption, what + ": the focus event names " + Quoted(said.name));
+    if (k + 1 == focus.size()) {
+      r.Check(
+          (said.states & STATE_SYSTEM_FOCUSED) != 0 &&
+              (said.states & STATE_SYSTEM_UNAVAILABLE) == 0,
+          what + ": the focused " + Utf8(caption) + " has states " + std::to_string(said.states));
+    }
+  }
+  // One announcement, the narrator's words, or none where the narrator says nothing.
+  const std::size_t want = e.words.empty() ? 0 : 1;
+  r.Check(live.size() == want, what + ": " + std::to_string(live.size()) +
+                                   " live-region events, want " + std::to_string(want));
+  if (want == 1 && !live.empty()) {
+    r.Check(live.front() == Wide(e.words), what + ": the live region says " + Quoted(live.front()) +
+                                               ", want " + Quoted(Wide(e.words)));
+  }
+  // Exactly the rows and cells that changed, each once, with its new name.
+  std::map<int, std::wstring> changed;
+  std::multiset<int> newValues, newMarks;
+  for (int line = 1; line <= 15; ++line) {
+    if (RowWords(line, e.before) != RowWords(line, e.after)) {
+      changed[ids::kRow + line] = RowWords(line, e.after);
+    }
+  }
+  for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
+    const demo::CellScene& was = e.before.cells[static_cast<std::size_t>(slot)];
+    const demo::CellScene& now = e.after.cells[static_cast<std::size_t>(slot)];
+    if (was != now) {
+      changed[CellId(slot)] = CellWords(slot, e.after);
+    }
+    if (was.text != now.text) {
+      newValues.insert(CellId(slot));
+    }
+    if (was.mark != now.mark) {
+      newMarks.insert(CellId(slot));
+    }
+  }
+  for (const auto& [id, words] : changed) {
+    const auto heard = names.find(id);
+    r.Check(heard != names.end() && heard->second.size() == 1 && heard->second.front() == words,
+            what + ": " + Quoted(words) + " changed, heard " +
+                (heard == names.end() ? std::string("nothing")
+                                      : std::to_string(heard->second.size()) + " name changes, " +
+                                            Quoted(heard->second.back())));
+  }
+  for (const auto& [id, heard] : names) {
+    const bool ours =
+        (id > ids::kRow && id <= ids::kRow + 15) ||
+        std::any_of(changed.begin(), changed.end(), [&](const auto& c) { return c.first == id; });
+    const bool cell = [&] {
+      for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
+        if (CellId(slot) == id) {
+          return true;
+        }
+      }
+      return false;
+    }();
+    if ((ours || cell) && changed.count(id) == 0) {
+      r.Check(false, what + ": " + Quoted(heard.back()) + " raised a name change, unchanged");
+    }
+  }
+  r.Check(values == newValues, what + ": " + std::to_string(values.size()) +
+                                   " value changes of cells, want " +
+                                   std::to_string(newValues.size()));
+  r.Check(descriptions == newMarks, what + ": " + std::to_string(descriptions.size()) +
+                                        " description changes of cells, want " +
+                                        std::to_string(newMarks.size()));
+  if (focus != e.focus) {  // what was heard, to see where the focus went
+    for (std::size_t k = from; k < gHeard.size(); ++k) {
+      char line[200];
+      std::snprintf(line, sizeof line, "note %s: event %lx object %ld child %ld id %d states %lx ",
+                    what.c_str(), gHeard[k].event, gHeard[k].object, gHeard[k].child, gHeard[k].id,
+                    gHeard[k].said.states);
+      Print(line + Utf8(gHeard[k].said.name));
+    }
+  }
+  r.Check(focus == e.focus, what + ": the focus went to " + std::to_string(focus.size()) +
+                                " buttons, want " + std::to_string(e.focus.size()));
+}
+
+// What the buttons and the screen say now, against the scene.
+void CheckShown(const Listener& l, const std::string& what, const demo::Scene& scene, Report& r) {
+  for (int k = 0; k < demo::Scene::kButtons; ++k) {
+    const Said said = ReadWindow(l.ButtonWindow(static_cast<demo::Button>(k)));
+    const bool unavailable = (said.states & STATE_SYSTEM_UNAVAILABLE) != 0;
+    r.Check(said.found && unavailable == !scene.enabled[static_cast<std::size_t>(k)],
+            what + ": " + Utf8(said.name) + (unavailable ? " is" : " is not") + " unavailable");
+  }
+  const Said screen = ReadWindow(l.Screen());
+  r.Check(screen.value == ScreenText(scene), what + ": the screen reads " + Quoted(screen.value));
+}
+
+}  // namespace
+
+int wmain() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  // A reader's thread: a single-threaded apartment that pumps messages while it waits.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  HWND window = nullptr;
+  for (int k = 0; k < 600 && window == nullptr; ++k) {
+    window = FindWindowW(L"TForm1", nullptr);
+    Sleep(100);
+  }
+  if (window == nullptr) {
+    Print("FAIL no window of array-loops.exe");
+    return 1;
+  }
+  Listener l(window);
+  Report r;
+  if (!l.Hooked()) {
+    Print("FAIL the WinEvent hook could not be set");
+    return 1;
+  }
+  // Start-up: the window has the focus on Start once it is active.
+  r.Check(PumpUntil([&] { return l.Focused() == l.ButtonWindow(demo::Button::Start); }, 30000),
+          "the focus is not on Start at start-up");
+  r.End("the focus at start-up");
+
+  std::vector<Action> history;
+  auto shadow = std::make_unique<Shadow>();
+  StartupTree(l, shadow->Scene(), r);
+
+  // Tab from Start: the next button that can be pressed, the screen, the tabs, Start again.
+  {
+    std::size_t from = gHeard.size();
+    const auto focusEvents = [&] {
+      std::vector<const Heard*> focus;
+      for (std::size_t k = from; k < gHeard.size(); ++k) {
+        if (gHeard[k].event == EVENT_OBJECT_FOCUS && gHeard[k].object == OBJID_CLIENT) {
+          focus.push_back(&gHeard[k]);
+        }
+      }
+      return focus;
+    };
+    std::optional<demo::Button> next;
+    for (int k = 1; k < demo::Scene::kButtons && !next; ++k) {
+      if (shadow->Scene().enabled[static_cast<std::size_t>(k)]) {
+        next = static_cast<demo::Button>(k);
+      }
+    }
+    const std::vector<std::wstring> want = {
+        CaptionOf(demo::kButtonNames[static_cast<std::size_t>(next.value_or(demo::Button::Start))]),
+        Wide(demo::kScreen), L"", CaptionOf("bbStart")};
+    for (std::size_t k = 0; k < want.size(); ++k) {
+      l.Key(VK_TAB);
+      const bool came = PumpUntil([&] { return focusEvents().size() >= k + 1; }, 30000);
+      r.Check(came, "Tab " + std::to_string(k + 1) + ": no focus event");
+      if (!came) {
+        break;
+      }
+      const Heard& h = *focusEvents()[k];
+      if (!want[k].empty()) {
+        r.Check(h.said.name == want[k], "Tab " + std::to_string(k + 1) + " went to " +
+                                            Quoted(h.said.name) + ", want " + Quoted(want[k]));
+        r.Check((h.said.states & STATE_SYSTEM_FOCUSED) != 0,
+                "Tab " + std::to_string(k + 1) + ": " + Utf8(h.said.name) + " is not focused");
+      }
+    }
+    l.Settle();
+    NoteHeard("Tab four times", from);
+    r.Check(l.LiveCount(from) == 0, "Tab announced something");
+    r.End("Tab");
+  }
+
+  // A complete run by Space alone, as a keyboard learner steps: Start, then Next until the
+  // run ends and the focus is back on Start.
+  {
+    int steps = 0;
+    do {
+      const Action space{Act::Space};
+      const Expected e = shadow->Do(space);
+      history.push_back(space);
+      const std::size_t from = gHeard.size();
+      l.Key(VK_SPACE);
+      const std::size_t want = e.words.empty() ? 0 : 1;
+      r.Check(PumpUntil([&] { return l.LiveCount(from) >= want; }, 30000),
+              "step " + std::to_string(steps) + ": the announcement did not come");
+      l.Settle();
+      CheckStep(l, "step " + std::to_string(steps), e, from, r);
+      if (steps < 2 || !shadow->Scene().enabled[static_cast<std::size_t>(demo::Button::Next)]) {
+        NoteHeard("Space, step " + std::to_string(steps), from);
+      }
+      CheckShown(l, "step " + std::to_string(steps), e.after, r);
+      ++steps;
+    } while (shadow->Scene().enabled[static_cast<std::size_t>(demo::Button::Next)] && steps < 200);
+    r.Check(steps == 92, "a complete run took " + std::to_string(steps) + " presses");
+    r.Check(l.Focused() == l.ButtonWindow(demo::Button::Start),
+            "after the run the focus is elsewhere");
+    Print("note a complete run: " + std::to_string(steps) + " presses, each heard");
+    r.End("a complete run by Space");
+  }
+
+  // Automatic stepping for 20 s, then Pause and Stop, by clicks.
+  {
+    const std::size_t before = history.size();
+    history.push_back(Action{Act::Click, demo::Button::Auto});
+    const std::size_t from = gHeard.size();
+    l.Click(demo::Button::Auto);
+    PumpUntil([] { return false; }, 20000);
+    const std::size_t pauseFrom = gHeard.size();
+    l.Click(demo::Button::PauseAuto);
+    r.Check(PumpUntil([&] { return l.LiveCount(pauseFrom) >= 1; }, 30000),
+            "Pause: the announcement did not come");
+    l.Settle();
+    // How many ticks came: the shadow that ticked as often shows what the window shows.
+    std::vector<std::wstring> shown;
+    for (int line = 1; line <= 15; ++line) {
+      shown.push_back(ReadWindow(l.Row(line)).name);
+    }
+    for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
+      shown.push_back(ReadWindow(l.Cell(slot)).name);
+    }
+    std::optional<int> ticks;
+    std::vector<Expected> replayed;
+    for (int n = 0; n <= 200 && !ticks; ++n) {
+      std::vector<Action> tried = history;
+      tried.insert(tried.end(), static_cast<std::size_t>(n), Action{Act::Tick});
+      replayed = Replay(tried);
+      const demo::Scene& scene = replayed.back().after;
+      std::vector<std::wstring> words;
+      for (int line = 1; line <= 15; ++line) {
+        words.push_back(RowWords(line, scene));
+      }
+      for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
+        words.push_back(CellWords(slot, scene));
+      }
+      if (words == shown) {
+        ticks = n;
+      }
+    }
+    r.Check(ticks.has_value(), "the window shows no scene of automatic stepping");
+    if (ticks) {
+      history.insert(history.end(), static_cast<std::size_t>(*ticks), Action{Act::Tick});
+      std::vector<std::wstring> want;
+      int changes = 0;
+      for (std::size_t k = before; k < replayed.size(); ++k) {
+        if (!replayed[k].words.empty()) {
+          want.push_back(Wide(replayed[k].words));
+        }
+        for (int line = 1; line <= 15; ++line) {
+          changes += RowWords(line, replayed[k].before) != RowWords(line, replayed[k].after);
+        }
+        for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
+          changes += replayed[k].before.cells[static_cast<std::size_t>(slot)] !=
+                     replayed[k].after.cells[static_cast<std::size_t>(slot)];
+        }
+      }
+      std::vector<std::wstring> heard;
+      int heardChanges = 0;
+      for (std::size_t k = from; k < pauseFrom; ++k) {
+        if (gHeard[k].event == EVENT_OBJECT_LIVEREGIONCHANGED) {
+          heard.push_back(gHeard[k].said.name);
+        }
+        const int id = gHeard[k].id;
+        const bool rowOrCell =
+            (id > ids::kRow && id <= ids::kRow + 15) ||
+            std::any_of(std::begin(controls::kComponents), std::end(controls::kComponents),
+                        [&](const controls::Component& c) {
+                          return c.kind == controls::Kind::Cell && ComponentId(c.name) == id;
+                        });
+        heardChanges += gHeard[k].event == EVENT_OBJECT_NAMECHANGE &&
+                        gHeard[k].object == OBJID_CLIENT && rowOrCell;
+      }
+      NoteHeard("Auto and 20 s of ticks", from, pauseFrom);
+      Print("note automatic stepping: " + std::to_string(*ticks) + " ticks in 20 s, " +
+            std::to_string(heard.size()) + " announcements");
+      r.Check(*ticks >= 3, "automatic stepping stopped after " + std::to_string(*ticks) + " ticks");
+      r.Check(heard == want, "automatic stepping announced " + std::to_string(heard.size()) +
+                                 " texts, the narrator's pace " + std::to_string(want.size()));
+      for (std::size_t k = 0; k < std::min(heard.size(), want.size()); ++k) {
+        if (heard[k] != want[k]) {
+          r.Check(false, "announcement " + std::to_string(k + 1) + " is " + Quoted(heard[k]) +
+                             ", want " + Quoted(want[k]));
+          break;
+        }
+      }
+      r.Check(heardChanges == changes, std::to_string(heardChanges) +
+                                           " name changes of rows and cells, want " +
+                                           std::to_string(changes));
+      shadow = std::make_unique<Shadow>();
+      for (const Action& action : history) {
+        shadow->Do(action);
+      }
+    }
+    r.End("automatic stepping for 20 s");
+
+    const Action pause{Act::Click, demo::Button::PauseAuto};
+    history.push_back(pause);
+    CheckStep(l, "Pause", shadow->Do(pause), pauseFrom, r);
+    NoteHeard("Pause", pauseFrom);
+    CheckShown(l, "Pause", shadow->Scene(), r);
+    r.End("Pause");
+
+    const Action stop{Act::Click, demo::Button::Stop};
+    history.push_back(stop);
+    const Expected e = shadow->Do(stop);
+    const std::size_t stopFrom = gHeard.size();
+    l.Click(demo::Button::Stop);
+    r.Check(PumpUntil([&] { return l.LiveCount(stopFrom) >= 1; }, 30000),
+            "Stop: the announcement did not come");
+    l.Settle();
+    CheckStep(l, "Stop", e, stopFrom, r);
+    NoteHeard("Stop", stopFrom);
+    CheckShown(l, "Stop", e.after, r);
+    r.Check(e.words == demo::kEndMessage, "Stop's words are not the end message");
+    r.End("Stop and the end message");
+  }
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  CoUninitialize();
+  return r.Failed() ? 1 : 0;
+}

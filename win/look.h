@@ -1,0 +1,40 @@
+#pragma once
+
+// The colours and fonts of the window, converted from the core's palette and the component
+// table, and the brushes they are painted with.
+
+#include <windows.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "facts.h"
+#include "form_table.h"
+#include "gdi.h"
+#include "scene.h"
+
+namespace look {
+
+COLORREF ToColorRef(demo::Rgb rgb);
+COLORREF ToColorRef(demo::Colour colour);
+// Nothing for a component without a colour of its own.
+std::optional<COLORREF> ToColorRef(const controls::Colour& colour);
+// The face of a cell in its mark: neutral is the tooltip background, as the system has it.
+COLORREF MarkColour(demo::Mark mark);
+
+gdi::Font MakeFont(const wchar_t* family, int pixels, bool bold, int dpi);
+// A line of text in this font: the height Windows gives a label, and the width of a text.
+SIZE TextExtent(HFONT font, const std::wstring& text);
+
+// One solid brush per colour, kept while the system's colours stay.
+class Brushes {
+ public:
+  HBRUSH Of(COLORREF colour);
+  void Clear() { brushes_.clear(); }
+
+ private:
+  std::map<COLORREF, gdi::Brush> brushes_;
+};
+
+}  // namespace look
