@@ -38,7 +38,7 @@ class TForm1 : public demo::SceneView {
   TForm1& operator=(const TForm1&) = delete;
 
   // Creates the window and its components, runs FormCreate, and centres the window on
-  // the desktop; the window is shown by the caller.
+  // the screen's work area, scaled down where it is smaller; the caller shows the window.
   bool Create();
   HWND Handle() const { return hwnd_; }
 
@@ -81,7 +81,6 @@ class TForm1 : public demo::SceneView {
   void BindArrayCells();
   void FormCreate();
   void Layout();  // places and sizes everything, and makes the fonts, at the current dpi
-  void CenterOnDesktop();
   int Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
 
   void PaintPanel(HWND hwnd, HDC dc);
@@ -103,7 +102,7 @@ class TForm1 : public demo::SceneView {
 
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
-  int dpi_ = 96;
+  int dpi_ = 96;  // the scale everything is laid out at: the screen's dpi, or less (work_area.h)
   std::vector<HWND> windows_;     // one per row of the component table
   std::vector<gdi::Font> fonts_;  // one per row of the component table, at the current dpi
   gdi::Font codeFont_;            // the listing's rows

@@ -663,7 +663,7 @@ HWND FindChildNamed(HWND parent, const wchar_t* text) {
   } search{text, nullptr};
   EnumChildWindows(
       parent,
-      [](HWND hwnd, LPARAM data) -> BOOL {
+      [](HWND hwnd, LPARAM data) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(data);
         if (TextOf(hwnd) == s->text) {
           s->found = hwnd;
@@ -704,7 +704,7 @@ int Remote() {
   HWND screen = nullptr;
   EnumChildWindows(
       window,
-      [](HWND hwnd, LPARAM data) -> BOOL {
+      [](HWND hwnd, LPARAM data) CALLBACK -> BOOL {
         wchar_t name[16] = {};
         GetClassNameW(hwnd, name, 16);
         const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
