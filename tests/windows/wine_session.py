@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The Windows program under Wine, on an X display of its own.
 
-    wine_session.py PREFIX prepare
-        makes the private Wine prefix once (the first start of Wine takes a while)
+    wine_session.py PREFIX prepare EXE_DIR
+        makes the private Wine prefix once (the first start of Wine takes a while), 32-bit
+        for a 32-bit program, 64-bit for a 64-bit one
     wine_session.py PREFIX checkpoints EXE_DIR CHECKPOINTS_JSON
     wine_session.py PREFIX scenarios EXE_DIR
     wine_session.py PREFIX layout EXE_DIR LAYOUT_JSON [DPI]
@@ -10,10 +11,17 @@
     wine_session.py PREFIX program EXE_DIR CHECKPOINTS_JSON SHOT_DIR
         the real array-loops.exe: a complete run by window messages from another process,
         the screenshot of its idle window, and that closing it ends it with exit code 0
+    wine_session.py PREFIX small EXE_DIR LAYOUT_JSON CHECKPOINTS_JSON SCREEN [SHOT_DIR]
+        on a screen of SCREEN (1024x768) less a task bar of 40 px, with the frame Wine draws
+        itself: the window scaled down as a whole to the largest scale at which it fits the work area, frame included,
+        centred there, every component at its place scaled by that factor, a complete run,
+        and the real program's whole window on the screen (its screenshot in SHOT_DIR)
     wine_session.py PREFIX pacing EXE_DIR TICKS
 
-EXE_DIR holds array-loops.exe and window_driver.exe (build-win/). Wine gets no display of
-the desktop's, no sound, no Mono or Gecko installer and no debug output.
+EXE_DIR holds array-loops.exe and window_driver.exe (build-win/). A 32-bit program runs
+under 32-bit Wine in a 32-bit prefix, as on a 32-bit Windows; a 64-bit one under wine64.
+Wine gets no display of the desktop's, no sound, no Mono or Gecko installer and no debug
+output.
 """
 
 import json
@@ -37,20 +45,38 @@ TAHOMA = [Path("/usr/share/wine/fonts/tahoma.ttf"), Path("/usr/share/wine/fonts/
 REPLACEMENTS = {"Courier New": "Liberation Mono"}
 
 
+# The processor of the programs under test, from the PE header of array-loops.exe:
+# "win32" or "win64", Wine's names for the two kinds of prefix.
+ARCH = "win64"
+# The height of a task bar along the bottom of the screen, which the work area leaves out.
+TASK_BAR = 0
+
+
+def program_arch(exe_dir):
+    data = (Path(exe_dir) / "array-loops.exe").read_bytes()[:4096]
+    header = int.from_bytes(data[0x3C:0x40], "little")
+    if data[header:header + 4] != b"PE\0\0":
+        sys.exit("%s/array-loops.exe is not a Windows program" % exe_dir)
+    machine = int.from_bytes(data[header + 4:header + 6], "little")
+    return {0x14C: "win32", 0x8664: "win64"}.get(machine) or sys.exit(
+        "array-loops.exe is for machine %#x" % machine)
+
+
 def wine_binary():
-    for name in ("wine", "wine64"):
-        found = shutil.which(name)
-        if found:
-            return found
-    for path in ("/usr/lib/wine/wine64", "/usr/lib/wine/wine"):
-        if os.access(path, os.X_OK):
-            return path
-    sys.exit("no Wine: install wine64 (scripts/debian-packages.txt)")
+    # Debian's wine32 and wine64 put their loaders here; /usr/bin/wine comes with "wine".
+    path = "/usr/lib/wine/wine" if ARCH == "win32" else "/usr/lib/wine/wine64"
+    if os.access(path, os.X_OK):
+        return path
+    found = shutil.which("wine")
+    if found:
+        return found
+    sys.exit("no Wine for %s programs: install %s (scripts/debian-packages.txt)"
+             % (ARCH, "wine32:i386" if ARCH == "win32" else "wine64"))
 
 
 def environment(prefix, display=None):
     env = dict(os.environ)
-    env.update({"WINEPREFIX": str(prefix), "WINEDEBUG": "-all", "WINEARCH": "win64",
+    env.update({"WINEPREFIX": str(prefix), "WINEDEBUG": "-all", "WINEARCH": ARCH,
                 # No Mono or Gecko installer, and no menu entries on the host.
                 "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"})
     if display is not None:
@@ -64,10 +90,17 @@ def environment(prefix, display=None):
 class Display:
     """An Xvfb of our own, without a window manager."""
 
+    def __init__(self, screen=SCREEN):
+        self.screen = screen
+        width, height = (int(v) for v in screen.split("x")[:2])
+        self.work_area = (0, 0, width, height - TASK_BAR) if TASK_BAR else None
+
     def __enter__(self):
         read, write = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", self.screen, "-nolisten", "tcp"] +
+            # A work area set on the root window must outlive the client that sets it.
+            (["-noreset"] if self.work_area else []),
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -80,6 +113,11 @@ class Display:
         if not number.strip():
             sys.exit("Xvfb did not start")
         self.name = ":" + number.decode().strip()
+        if self.work_area:
+            # What a desktop's task bar leaves of the screen, as window managers announce it.
+            subprocess.run(["xprop", "-display", self.name, "-root", "-format", "_NET_WORKAREA",
+                            "32c", "-set", "_NET_WORKAREA", ", ".join(map(str, self.work_area))],
+                           check=True)
         return self
 
     def __exit__(self, *exc):
@@ -95,7 +133,7 @@ def run_wine(prefix, display, args, timeout, capture=True):
 
 def stop_server(prefix):
     """Ends this prefix's wineserver, so nothing of the session outlives the test."""
-    server = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+    server = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
     subprocess.run([server, "-k"], env=environment(prefix), stdin=subprocess.DEVNULL,
                    capture_output=True, timeout=60)
     subprocess.run([server, "-w"], env=environment(prefix), stdin=subprocess.DEVNULL,
@@ -119,9 +157,9 @@ def prepare(prefix):
     print("prefix ready: %s" % prefix)
 
 
-def driver(prefix, exe_dir, args, timeout=300):
+def driver(prefix, exe_dir, args, timeout=300, screen=SCREEN):
     """Runs window_driver.exe on a display of its own; its lines of output."""
-    with Display() as display:
+    with Display(screen) as display:
         try:
             result = run_wine(prefix, display.name,
                               [str(Path(exe_dir) / "window_driver.exe")] + args, timeout)
@@ -134,11 +172,11 @@ def driver(prefix, exe_dir, args, timeout=300):
     return result.returncode, [line for line in out.splitlines() if line.strip()]
 
 
-def checkpoints(prefix, exe_dir, table):
+def checkpoints(prefix, exe_dir, table, screen=SCREEN):
     rows = json.loads(Path(table).read_text(encoding="utf-8"))["checkpoints"]
     args = ["%d:%d:%d" % (r["runsBefore"], r["nextClicks"], 1 if r["stopAfter"] else 0)
             for r in rows]
-    _, lines = driver(prefix, exe_dir, ["checkpoints"] + args)
+    _, lines = driver(prefix, exe_dir, ["checkpoints"] + args, screen=screen)
     if len(lines) != len(rows):
         sys.exit("expected %d snapshots, got %d:\n%s" % (len(rows), len(lines), "\n".join(lines)))
     failures = 0
@@ -172,20 +210,61 @@ def mul_div(value, dpi):
     return (value * dpi + 48) // 96
 
 
-def layout(prefix, exe_dir, table, dpi="96"):
+def set_managed(prefix, managed):
+    """Without a window manager Wine draws no frame of a window it leaves to one (managed);
+    an unmanaged window gets Wine's own frame, title bar included, in its X window."""
+    key = r"HKCU\Software\Wine\X11 Driver"
+    if managed:
+        run_wine(prefix, None, ["reg", "delete", key, "/v", "Managed", "/f"], timeout=120)
+    else:
+        run_wine(prefix, None, ["reg", "add", key, "/v", "Managed", "/d", "N", "/f"], timeout=120)
+    stop_server(prefix)
+
+
+def fitting_scale(dpi, seen):
+    """The largest scale up to the screen's dpi at which the client area with the frame
+    Windows reports fits the work area, or half size."""
+    frame = [seen["window"][2] - seen["client"][0], seen["window"][3] - seen["client"][1]]
+    area = seen["workArea"][2:]
+    for scale in range(dpi, 47, -1):
+        if all(mul_div(CLIENT[k], scale) + frame[k] <= area[k] for k in (0, 1)):
+            return scale
+    return 48
+
+
+def on_work_area(seen):
+    """The whole window inside the work area and centred on it."""
+    x, y, w, h = seen["window"]
+    ax, ay, aw, ah = seen["workArea"]
+    if x < ax or y < ay or x + w > ax + aw or y + h > ay + ah:
+        return ["the window %s is not inside the work area %s" % (seen["window"],
+                                                                   seen["workArea"])]
+    if abs(x - (ax + (aw - w) // 2)) > 1 or abs(y - (ay + (ah - h) // 2)) > 1:
+        return ["the window %s is not centred on the work area %s" % (seen["window"],
+                                                                      seen["workArea"])]
+    return []
+
+
+def layout(prefix, exe_dir, table, dpi="96", screen=SCREEN):
     dpi = int(dpi)
     expected = window_layout.load(table)
     if dpi != 96:
         set_dpi(prefix, dpi)
     try:
-        _, lines = driver(prefix, exe_dir, ["layout"])
+        _, lines = driver(prefix, exe_dir, ["layout"], screen=screen)
     finally:
         if dpi != 96:
             set_dpi(prefix, 96)
     seen = json.loads(lines[-1])
-    failures = []
-    if seen["dpi"] != dpi:
-        failures.append("the window has %d dpi, expected %d" % (seen["dpi"], dpi))
+    failures = on_work_area(seen)
+    # Where the window fits, its scale is the screen's; where not, it is scaled down. Every
+    # place below is the defined one scaled by that one factor.
+    scale = fitting_scale(dpi, seen)
+    print("note the window at %d dpi (%.4f), %s on the work area %s" % (
+        seen["dpi"], seen["dpi"] / 96, seen["window"], seen["workArea"]))
+    if seen["dpi"] != scale:
+        failures.append("the window is laid out at %d dpi, expected %d" % (seen["dpi"], scale))
+    dpi = scale
     if seen["client"] != [mul_div(v, dpi) for v in CLIENT]:
         failures.append("client area %s" % seen["client"])
     if seen["resizable"] or seen["maximisable"]:
@@ -277,14 +356,15 @@ def find_window(display):
     return None
 
 
-def program(prefix, exe_dir, table, shots):
-    """The real program file: started as a teacher would, driven from another process."""
+def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False):
+    """The real program file: started as a teacher would, driven from another process.
+    `framed`: Wine draws the frame, so the X window is the whole window."""
     rows = json.loads(Path(table).read_text(encoding="utf-8"))["checkpoints"]
     end_screen = next(r["screen"] for r in rows if r["name"] == "after step 170")
     shots = Path(shots)
     shots.mkdir(parents=True, exist_ok=True)
     failures = []
-    with Display() as display:
+    with Display(screen) as display:
         env = environment(prefix, display.name)
         exe = [wine_binary(), str(Path(exe_dir) / "array-loops.exe")]
         app = subprocess.Popen(exe, env=env, stdin=subprocess.DEVNULL,
@@ -301,24 +381,32 @@ def program(prefix, exe_dir, table, shots):
                 time.sleep(0.2)
             if geometry is None:
                 sys.exit("the window did not appear")
-            shot = shots / "windows-idle.png"
+            sw, sh = (int(v) for v in screen.split("x")[:2])
+            shot = shots / ("windows-idle-%dx%d.png" % (sw, sh) if framed else "windows-idle.png")
             x, y, w, h = geometry
             subprocess.run(["import", "-display", display.name, "-window", "root", "-crop",
                             "%dx%d+%d+%d" % (w, h, x, y), "+repage", str(shot)], check=True)
-            if [w, h] != list(CLIENT):
+            if framed:
+                # The whole window, frame and title bar, on the work area and centred on it.
+                print("note the whole window: %d x %d at %d, %d" % (w, h, x, y))
+                if x < 0 or y < 0 or x + w > sw or y + h > sh - TASK_BAR:
+                    failures.append("the window %dx%d+%d+%d leaves the screen" % (w, h, x, y))
+                if abs(x - (sw - w) // 2) > 1 or abs(y - (sh - TASK_BAR - h) // 2) > 1:
+                    failures.append("the window is not centred: at %d, %d" % (x, y))
+            elif [w, h] != list(CLIENT):
                 failures.append("the window is %d x %d" % (w, h))
             # Centred on the screen, which has no task bar here; the client area stands below
             # the title bar that Wine reckons with and the absent window manager would draw.
-            sw, sh = (int(v) for v in SCREEN.split("x")[:2])
-            if abs(x - (sw - w) // 2) > 1 or not 0 <= y - (sh - h) // 2 <= 40:
+            elif abs(x - (sw - w) // 2) > 1 or not 0 <= y - (sh - h) // 2 <= 40:
                 failures.append("the window is not centred: at %d, %d" % (x, y))
-            pixels = subprocess.run(
+            pixels = [] if framed else subprocess.run(
                 ["convert", str(shot), "-format",
                  "%[pixel:p{60,400}] %[pixel:p{700,450}] %[pixel:p{400,60}]", "info:"],
                 capture_output=True, text=True, check=True).stdout.split()
-            print("note idle pixels (code panel, screen, task line): %s" % " ".join(pixels))
-            for where, got, wanted in (("code panel", pixels[0], "white"),
-                                       ("screen", pixels[1], "srgb(255,251,240)")):
+            if pixels:
+                print("note idle pixels (code panel, screen, task line): %s" % " ".join(pixels))
+            wanted_pixels = (("code panel", "white"), ("screen", "srgb(255,251,240)"))
+            for (where, wanted), got in zip(wanted_pixels, pixels):
                 if got not in (wanted, "srgb(255,255,255)" if wanted == "white" else wanted):
                     failures.append("%s is %s, expected %s" % (where, got, wanted))
             result = run_wine(prefix, display.name,
@@ -348,8 +436,25 @@ def program(prefix, exe_dir, table, shots):
         print("FAIL " + failure)
     if not failures:
         print("ok the program file: a complete run, the idle window, closing; "
-              "screenshot %s" % (shots / "windows-idle.png"))
+              "screenshot %s" % shot)
     return 1 if failures else 0
+
+
+def small(prefix, exe_dir, layout_table, checkpoint_table, screen, shots=None):
+    """The window on a small screen, with the frame Wine draws itself: fitted, centred, laid
+    out by one factor, a complete run, and the real program's whole window on the screen."""
+    global TASK_BAR
+    TASK_BAR = 40  # Windows 10's at 100 %
+    screen = screen if screen.count("x") == 2 else screen + "x24"
+    set_managed(prefix, False)
+    try:
+        failed = layout(prefix, exe_dir, layout_table, "96", screen)
+        failed |= checkpoints(prefix, exe_dir, checkpoint_table, screen)
+        if shots:
+            failed |= program(prefix, exe_dir, checkpoint_table, shots, screen, framed=True)
+    finally:
+        set_managed(prefix, True)
+    return failed
 
 
 def pacing(prefix, exe_dir, ticks):
@@ -362,6 +467,9 @@ def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     prefix, mode, rest = Path(sys.argv[1]).resolve(), sys.argv[2], sys.argv[3:]
+    global ARCH
+    if rest:
+        ARCH = program_arch(rest[0])
     if mode == "prepare":
         prepare(prefix)
         return 0
@@ -375,6 +483,8 @@ def main():
         return layout(prefix, *rest)
     if mode == "program":
         return program(prefix, *rest)
+    if mode == "small":
+        return small(prefix, *rest)
     if mode == "pacing":
         return pacing(prefix, *rest)
     sys.exit(__doc__)

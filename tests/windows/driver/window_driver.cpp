@@ -557,7 +557,18 @@ int Layout(Driver& driver) {
   RECT client{};
   GetClientRect(form.Handle(), &client);
   const LONG style = GetWindowLongW(form.Handle(), GWL_STYLE);
+  // The whole window, frame included, and the work area of the screen it stands on.
+  RECT outer{};
+  GetWindowRect(form.Handle(), &outer);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(form.Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+  const auto box = [](const RECT& r) {
+    return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+           std::to_string(r.right - r.left) + ", " + std::to_string(r.bottom - r.top) + "]";
+  };
   std::string out = "{\"dpi\": " + std::to_string(form.Dpi()) +
+                    ", \"window\": " + box(outer) + ", \"workArea\": " + box(monitor.rcWork) +
                     ", \"picture\": " + std::to_string(form.PictureSide()) +
                     ", \"pictureSet\": " + std::to_string(form.PictureSet()) + ", \"client\": [" +
                     std::to_string(client.right) + ", " + std::to_string(client.bottom) +
