@@ -16,6 +16,12 @@
         itself: the window scaled down as a whole to the largest scale at which it fits the work area, frame included,
         centred there, every component at its place scaled by that factor, a complete run,
         and the real program's whole window on the screen (its screenshot in SHOT_DIR)
+    wine_session.py PREFIX msi EXE_DIR CHECKPOINTS_JSON NAME PUBLISHER VERSION
+        array-loops.msi from EXE_DIR in a fresh prefix: a silent install, the program file,
+        the shortcut and the entry in the list of installed programs, the installed program's
+        window and a complete run, then a silent uninstall that leaves nothing behind
+    wine_session.py - msiinfo MSI VERSION UPGRADE_CODE NAME PUBLISHER
+        what msiinfo reads in the package
     wine_session.py PREFIX pacing EXE_DIR TICKS
 
 EXE_DIR holds array-loops.exe and window_driver.exe (build-win/). A 32-bit program runs
@@ -356,9 +362,10 @@ def find_window(display):
     return None
 
 
-def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False):
+def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False, exe=None):
     """The real program file: started as a teacher would, driven from another process.
-    `framed`: Wine draws the frame, so the X window is the whole window."""
+    `framed`: Wine draws the frame, so the X window is the whole window. `exe`: the program
+    to start, in Windows' terms, if not the one in exe_dir."""
     rows = json.loads(Path(table).read_text(encoding="utf-8"))["checkpoints"]
     end_screen = next(r["screen"] for r in rows if r["name"] == "after step 170")
     shots = Path(shots)
@@ -366,7 +373,7 @@ def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False):
     failures = []
     with Display(screen) as display:
         env = environment(prefix, display.name)
-        exe = [wine_binary(), str(Path(exe_dir) / "array-loops.exe")]
+        exe = [wine_binary(), exe or str(Path(exe_dir) / "array-loops.exe")]
         app = subprocess.Popen(exe, env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -457,6 +464,182 @@ def small(prefix, exe_dir, layout_table, checkpoint_table, screen, shots=None):
     return failed
 
 
+def windows_path(path):
+    return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def msi_property(msi, name):
+    table = subprocess.run(["msiinfo", "export", str(msi), "Property"], capture_output=True,
+                           text=True, check=True).stdout
+    for line in table.splitlines():
+        key, _, value = line.partition("\t")
+        if key == name:
+            return value.rstrip("\r")
+    return None
+
+
+def msi_info(msi, version, upgrade_code, name, publisher):
+    """What msiinfo reads in the package: its name, version, publisher, upgrade code, and
+    that it installs for every user of the machine."""
+    failures = []
+    for key, wanted in (("ProductName", name), ("ProductVersion", version),
+                        ("Manufacturer", publisher), ("UpgradeCode", "{%s}" % upgrade_code),
+                        ("ALLUSERS", "1")):
+        got = msi_property(msi, key)
+        print("note %s: %s" % (key, got))
+        if got != wanted:
+            failures.append("%s is %r, expected %r" % (key, got, wanted))
+    if msi_property(msi, "MSIINSTALLPERUSER") is not None:
+        failures.append("the package asks to install for one user")
+    summary = subprocess.run(["msiinfo", "suminfo", str(msi)], capture_output=True, text=True,
+                             check=True).stdout
+    print(summary.strip())
+    # The word count, which msiinfo calls Source: bit 3 set would let the package install
+    # without administrator rights, for one user.
+    words = [int(l.split()[1]) for l in summary.splitlines() if l.startswith("Source:")]
+    if len(words) != 1 or words[0] & 8:
+        failures.append("the word count %s asks for no elevation" % words)
+    upgrade = subprocess.run(["msiinfo", "export", str(msi), "Upgrade"], capture_output=True,
+                             text=True, check=True).stdout
+    if upgrade_code.upper() not in upgrade.upper():
+        failures.append("no upgrade of earlier versions by the upgrade code: %s" % upgrade)
+    tables = subprocess.run(["msiinfo", "tables", str(msi)], capture_output=True, text=True,
+                            check=True).stdout.split()
+    # Nothing else on the machine: no service, no registry value, no custom action.
+    for table_name in ("ServiceInstall", "Registry", "CustomAction", "Environment", "IniFile"):
+        if table_name in tables:
+            rows = subprocess.run(["msiinfo", "export", str(msi), table_name],
+                                  capture_output=True, text=True).stdout.splitlines()[3:]
+            if any(r.strip() for r in rows):
+                failures.append("the package writes to the %s table: %s" % (table_name, rows))
+    for failure in failures:
+        print("FAIL " + failure)
+    print("ok the package: per machine, word count %s" % words if not failures
+          else "%d failures" % len(failures))
+    return 1 if failures else 0
+
+
+def tree(prefix):
+    """Every file and folder of the prefix's drive C, but Windows' own and the temporary ones."""
+    drive = Path(prefix) / "drive_c"
+    return {str(p.relative_to(drive)) for p in drive.rglob("*")
+            if not str(p.relative_to(drive)).lower().startswith(("windows", "users/root/temp"))
+            and "/temp/" not in str(p).lower()}
+
+
+def registry_keys(prefix):
+    keys = set()
+    for hive in ("system.reg", "user.reg"):
+        for line in (Path(prefix) / hive).read_text(encoding="ascii", errors="replace").splitlines():
+            if line.startswith("["):
+                keys.add(hive + " " + line.split("]")[0] + "]")
+    return keys
+
+
+def uninstall_entry(prefix, product_code):
+    """The values of the product's entry in the list of installed programs, or None."""
+    out = Path(prefix) / "drive_c" / "uninstall-entry.reg"
+    result = run_wine(prefix, None, ["reg", "export",
+                                     r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+                                     "\\" + product_code, "C:\\uninstall-entry.reg", "/y"],
+                      timeout=120)
+    if result.returncode != 0 or not out.exists():
+        return None
+    text = out.read_bytes().decode("utf-16")
+    out.unlink()
+    values = {}
+    for line in text.splitlines():
+        if line.startswith('"') and '"="' in line:
+            key, _, value = line.partition('"="')
+            values[key.strip('"')] = value.rstrip('"')
+    return values
+
+
+def msi(prefix, exe_dir, table, name, publisher, version):
+    """The package for school IT: a silent install into a fresh prefix, what it installs, the
+    installed program's window, and a silent uninstall that leaves nothing behind."""
+    prefix = Path(prefix)
+    package = Path(exe_dir) / "array-loops.msi"
+    product_code = msi_property(package, "ProductCode")
+    if product_code is None:
+        sys.exit("%s has no product code" % package)
+    shutil.rmtree(prefix, ignore_errors=True)
+    prepare(prefix)
+    # The state of the machine before, once the first start of Wine has settled.
+    stop_server(prefix)
+    files_before, keys_before = tree(prefix), registry_keys(prefix)
+    failures = []
+    result = run_wine(prefix, None, ["msiexec", "/i", windows_path(package), "/qn"], timeout=300)
+    stop_server(prefix)
+    if result.returncode != 0:
+        sys.exit("msiexec /i ended with %d" % result.returncode)
+    drive = prefix / "drive_c"
+    # The 32-bit prefix, like a 32-bit Windows, has one Program Files; on a 64-bit Windows
+    # the 32-bit program goes into Program Files (x86).
+    installed = drive / "Program Files" / "array-loops" / "array-loops.exe"
+    new_files = sorted(tree(prefix) - files_before)
+    print("note installed: %s" % ", ".join(new_files))
+    if not installed.exists() or installed.read_bytes() != (Path(exe_dir) / "array-loops.exe").read_bytes():
+        failures.append("the program file is not %s" % installed)
+    shortcut_name = name + ".lnk"
+    shortcuts = [p for p in new_files if p.endswith(shortcut_name)]
+    common = "ProgramData/Microsoft/Windows/Start Menu/Programs/" + shortcut_name
+    # Wine puts the shortcut of a package for every user into the installing user's Start
+    # menu; Windows into the one of all users.
+    users = "users/root/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/" + shortcut_name
+    if len(shortcuts) != 1 or shortcuts[0] not in (common, users):
+        failures.append("the shortcut is not in the Start menu: %s" % shortcuts)
+    else:
+        link = (drive / shortcuts[0]).read_bytes()
+        for part in ("array-loops.exe", "ProgramIcon"):
+            if part.encode("utf-16-le") not in link and part.encode() not in link:
+                failures.append("the shortcut does not name %s" % part)
+        icon = drive / "windows" / "Installer" / product_code / "ProgramIcon"
+        if not icon.exists() or icon.read_bytes()[:4] != b"\0\0\1\0":
+            failures.append("the shortcut's icon %s is missing" % icon)
+    expected_new = {"Program Files/array-loops", "Program Files/array-loops/array-loops.exe"}
+    stray = [p for p in new_files if p not in expected_new and p not in shortcuts]
+    if stray:
+        failures.append("installed besides: %s" % stray)
+    entry = uninstall_entry(prefix, product_code)
+    print("note uninstall entry: %s" % entry)
+    if entry is None:
+        failures.append("no entry in the list of installed programs")
+    else:
+        for key, wanted in (("DisplayName", name), ("DisplayVersion", version),
+                            ("Publisher", publisher)):
+            if entry.get(key) != wanted:
+                failures.append("the entry's %s is %r" % (key, entry.get(key)))
+    stop_server(prefix)
+    # The installed program, started as the Start menu would, opens its window.
+    if installed.exists():
+        failures += ["installed program: " + f for f in program_failures(
+            prefix, exe_dir, table, prefix.parent / "msi-screenshot",
+            "C:\\Program Files\\array-loops\\array-loops.exe")]
+    result = run_wine(prefix, None, ["msiexec", "/x", product_code, "/qn"], timeout=300)
+    stop_server(prefix)
+    if result.returncode != 0:
+        failures.append("msiexec /x ended with %d" % result.returncode)
+    left_files = sorted(tree(prefix) - files_before)
+    # Windows Installer keeps the empty folders of its own bookkeeping; nothing else may stay.
+    own = ("\\Features]", "\\Products]", "\\UpgradeCodes]", "\\Components]")
+    left_keys = sorted(k for k in registry_keys(prefix) - keys_before
+                       if "\\Installer\\" not in k or not k.endswith(own))
+    if left_files:
+        failures.append("left behind after uninstalling: %s" % left_files)
+    if left_keys or uninstall_entry(prefix, product_code) is not None:
+        failures.append("registry keys left behind: %s" % left_keys)
+    for failure in failures:
+        print("FAIL " + failure)
+    if not failures:
+        print("ok the package: installed silently, opened, uninstalled silently, nothing left")
+    return 1 if failures else 0
+
+
+def program_failures(prefix, exe_dir, table, shots, exe):
+    return [] if program(prefix, exe_dir, table, shots, exe=exe) == 0 else ["see above"]
+
+
 def pacing(prefix, exe_dir, ticks):
     _, lines = driver(prefix, exe_dir, ["pacing", str(ticks)], timeout=60 + 2 * int(ticks))
     print("\n".join(lines))
@@ -468,12 +651,14 @@ def main():
         sys.exit(__doc__)
     prefix, mode, rest = Path(sys.argv[1]).resolve(), sys.argv[2], sys.argv[3:]
     global ARCH
+    if mode == "msiinfo":
+        return msi_info(*rest)
     if rest:
         ARCH = program_arch(rest[0])
     if mode == "prepare":
         prepare(prefix)
         return 0
-    if not (prefix / "system.reg").exists():
+    if mode != "msi" and not (prefix / "system.reg").exists():
         prepare(prefix)
     if mode == "checkpoints":
         return checkpoints(prefix, *rest)
@@ -483,6 +668,10 @@ def main():
         return layout(prefix, *rest)
     if mode == "program":
         return program(prefix, *rest)
+    if mode == "msi":
+        return msi(prefix, *rest)
+    if mode == "msiinfo":
+        return msi_info(*rest)
     if mode == "small":
         return small(prefix, *rest)
     if mode == "pacing":
