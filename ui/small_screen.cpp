@@ -14,9 +14,6 @@ Frame FrameOn(const QString& platform) {
   if (platform == QLatin1String("wayland")) {
     return Frame{0, WaylandFrame::kTitleHeight};
   }
-  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
-    return Frame{0, 0};
-  }
   return Frame{2 * 4, 30 + 2 * 4};
 }
 

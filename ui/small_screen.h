@@ -15,7 +15,7 @@ namespace small_screen {
 // The frame round the window, in pixels, that the fit leaves room for. On Wayland it is the
 // program's own title bar. Under X11 the window manager's frame is only known once the
 // window is on the screen, so room is left for a usual one: a title bar of 30 pixels and
-// borders of 4. On a platform with nothing to look at (offscreen) there is no frame.
+// borders of 4; so too on every other platform.
 struct Frame {
   int width;
   int height;

@@ -145,7 +145,10 @@ void TForm1::FormCreate() {
 
 void TForm1::BuildProgramPage() {
   programPage_ = std::make_unique<Ui::ProgramPage>();
+  // setupUi gives the page the size of the definition, which the scaled page keeps not.
+  const QSize page = ui->TabSheet2->size();
   programPage_->setupUi(ui->TabSheet2);
+  ui->TabSheet2->resize(page);
   small_screen::ScaleGeometry(ui->TabSheet2, dpi_);
   ApplyPixelFonts(ui->TabSheet2, dpi_);
   programPage_->Memo1->setPlainText(SampleProgramText());

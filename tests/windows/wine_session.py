@@ -45,6 +45,7 @@ import window_layout  # noqa: E402
 SCREEN = "1920x1200x24"  # room for the window at 150 %
 TITLE = "Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."
 CLIENT = (1056, 606)
+PAGE_CORNER = (4, 24)  # where the pages stand in the tab control, below the tab strip
 # Wine's own Tahoma, the face the window is laid out with; Windows has its own.
 TAHOMA = [Path("/usr/share/wine/fonts/tahoma.ttf"), Path("/usr/share/wine/fonts/tahomabd.ttf")]
 # Wine has no Courier New; Liberation Mono has its metrics.
@@ -314,8 +315,10 @@ def layout(prefix, exe_dir, table, dpi="96", screen=SCREEN):
             continue
         if row["parent"] and actual["parent"] != row["parent"]:
             failures.append("%s: parent %s, expected %s" % (name, actual["parent"], row["parent"]))
-        if not row["parent"]:  # a page: its size; the tab control places it
-            if actual["rect"][2:] != [mul_div(v, dpi) for v in row["rect"][2:]]:
+        if not row["parent"]:  # a page: its size, scaled where it stands in the tab control
+            size = [mul_div(PAGE_CORNER[k] + row["rect"][2 + k], dpi) -
+                    mul_div(PAGE_CORNER[k], dpi) for k in (0, 1)]
+            if actual["rect"][2:] != size:
                 failures.append("%s: size %s" % (name, actual["rect"][2:]))
             continue
         x, y, w, h = actual["rect"]
