@@ -222,8 +222,9 @@ void TForm1::CenterOnDesktop() {
   // On the desktop less its panels, never with the title bar off its top.
   const QRect area = desktop->availableGeometry();
   const QSize outer = frameGeometry().size();
-  const demo::Point at = demo::CentredIn(demo::Area{area.x(), area.y(), area.width(), area.height()},
-                                         demo::Extent{outer.width(), outer.height()});
+  const demo::Point at =
+      demo::CentredIn(demo::Area{area.x(), area.y(), area.width(), area.height()},
+                      demo::Extent{outer.width(), outer.height()});
   move(at.x, at.y);
 }
 

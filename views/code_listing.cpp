@@ -13,7 +13,6 @@
 
 namespace {
 
-
 void SetRole(QLabel* label, QPalette::ColorRole role, const QColor& color) {
   QPalette palette = label->palette();
   palette.setColor(role, color);

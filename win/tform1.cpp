@@ -231,8 +231,8 @@ bool TForm1::Create() {
   // The window's own dpi is known once it exists; its client area scales with it, and down
   // from it on a screen too small for the window, which then stands centred on the work area.
   const int dpi = WindowDpi(hwnd_);
-  const WindowPlace place =
-      PlaceOnWorkArea(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), dpi, OuterRect(0, 0, dpi));
+  const WindowPlace place = PlaceOnWorkArea(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), dpi,
+                                            OuterRect(0, 0, dpi));
   dpi_ = place.dpi;
   SetWindowPos(hwnd_, nullptr, place.outer.left, place.outer.top,
                place.outer.right - place.outer.left, place.outer.bottom - place.outer.top,
@@ -829,8 +829,8 @@ LRESULT TForm1::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       // Where the window fits the new screen, where Windows suggests; else fitted to it.
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       const int dpi = HIWORD(wParam);
-      const WindowPlace place = PlaceOnWorkArea(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST),
-                                                dpi, OuterRect(0, 0, dpi));
+      const WindowPlace place = PlaceOnWorkArea(
+          MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST), dpi, OuterRect(0, 0, dpi));
       dpi_ = place.dpi;
       Layout();
       const RECT& to = place.dpi == dpi ? *suggested : place.outer;

@@ -1,10 +1,11 @@
 // The window on screens of every size: where it fits it keeps its scale, where it does not it
 // takes the largest scale that fits, frame included, and it stands centred on the work area.
 
+#include "screen_fit.h"
+
 #include <gtest/gtest.h>
 
 #include "facts.h"
-#include "screen_fit.h"
 
 namespace {
 
@@ -64,9 +65,8 @@ TEST(ScreenFitTest, EdgesScaleAsWindowsRoundsThem) {
     int dpi;
     int scaled;
   };
-  constexpr Case kCases[] = {{1056, 96, 1056}, {606, 96, 606},  {1056, 144, 1584},
-                             {387, 92, 371},   {57, 120, 71},   {1, 144, 2},
-                             {606, 84, 530},   {1056, 93, 1023}};
+  constexpr Case kCases[] = {{1056, 96, 1056}, {606, 96, 606}, {1056, 144, 1584}, {387, 92, 371},
+                             {57, 120, 71},    {1, 144, 2},    {606, 84, 530},    {1056, 93, 1023}};
   for (const Case& c : kCases) {
     EXPECT_EQ(ScaledLength(c.pixels, c.dpi), c.scaled) << c.pixels << " at " << c.dpi;
   }

@@ -24,8 +24,8 @@
 #include "cell_marks.h"
 #include "cell_panel.h"
 #include "look.h"
-#include "step_timer.h"
 #include "small_screen.h"
+#include "step_timer.h"
 #include "tform1.h"
 
 namespace window_reader {

@@ -111,7 +111,8 @@ QPoint PageOrigin(const Placement& p) {
 QRect OnPage(const Placement& p) {
   if (p.parent.isEmpty()) {
     // A page: scaled where it stands in the window, below the tab strip.
-    const QRect inWindow = ScaledInParent(p.rect.translated(form::kPageRect.left, form::kPageRect.top));
+    const QRect inWindow =
+        ScaledInParent(p.rect.translated(form::kPageRect.left, form::kPageRect.top));
     return QRect(QPoint(0, 0), inWindow.size());
   }
   const QRect inParent = ScaledInParent(p.rect);
@@ -175,8 +176,7 @@ class WindowLayoutTest : public QObject {
     QTest::addColumn<QRect>("onPage");
     QTest::addColumn<int>("sizing");
     for (const Placement& p : TheLayout().components) {
-      QTest::newRow(qPrintable(p.name))
-          << p.parent << OnPage(p) << static_cast<int>(p.sizing);
+      QTest::newRow(qPrintable(p.name)) << p.parent << OnPage(p) << static_cast<int>(p.sizing);
     }
   }
 

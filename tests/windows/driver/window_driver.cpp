@@ -567,8 +567,8 @@ int Layout(Driver& driver) {
     return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
            std::to_string(r.right - r.left) + ", " + std::to_string(r.bottom - r.top) + "]";
   };
-  std::string out = "{\"dpi\": " + std::to_string(form.Dpi()) +
-                    ", \"window\": " + box(outer) + ", \"workArea\": " + box(monitor.rcWork) +
+  std::string out = "{\"dpi\": " + std::to_string(form.Dpi()) + ", \"window\": " + box(outer) +
+                    ", \"workArea\": " + box(monitor.rcWork) +
                     ", \"picture\": " + std::to_string(form.PictureSide()) +
                     ", \"pictureSet\": " + std::to_string(form.PictureSet()) + ", \"client\": [" +
                     std::to_string(client.right) + ", " + std::to_string(client.bottom) +
