@@ -4,8 +4,10 @@
 #   ./dev.sh test   install what is missing, build, run the whole test suite
 #                   (the web page, a plain build and one with AddressSanitizer and UBSan)
 #   ./dev.sh web    install what is missing, build the web page; its path is the last line
-#   ./dev.sh windows  install what is missing, build the Windows program array-loops.exe
-#                   with MinGW-w64; its path is the last line
+#   ./dev.sh windows  install what is missing, build the Windows program with MinGW-w64: the
+#                   32-bit array-loops.exe that is handed out, with its installer package
+#                   array-loops.msi, and the 64-bit build; the 32-bit program's path is the
+#                   last line
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
@@ -33,11 +35,16 @@ build_page() {
   cmake --build build-web -j "$jobs"
 }
 
-# The Windows program: the core and win/ through MinGW-w64, into build-win/array-loops.exe,
-# with the driver its tests run under Wine beside it.
+# The Windows program: the core and win/ through MinGW-w64, 32-bit into
+# build-win/array-loops.exe with array-loops.msi, and 64-bit into build-win64/, each with the
+# driver its tests run under Wine beside it.
 build_windows() {
-  cmake -S win -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/win/mingw-w64.cmake"
+  cmake -S win -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/win/mingw-w64.cmake" \
+    -DARRAY_LOOPS_WINDOWS_ARCH=i686
   cmake --build build-win -j "$jobs"
+  cmake -S win -B build-win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/win/mingw-w64.cmake" \
+    -DARRAY_LOOPS_WINDOWS_ARCH=x86_64
+  cmake --build build-win64 -j "$jobs"
 }
 
 case "$mode" in
@@ -66,7 +73,8 @@ case "$mode" in
     build_windows
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DARRAY_LOOPS_WEB_PAGE="$root/build-web/array-loops.html" \
-      -DARRAY_LOOPS_WINDOWS_EXE="$root/build-win/array-loops.exe"
+      -DARRAY_LOOPS_WINDOWS_EXE="$root/build-win/array-loops.exe" \
+      -DARRAY_LOOPS_WINDOWS64_EXE="$root/build-win64/array-loops.exe"
     ctest --test-dir build --output-on-failure --no-tests=error --timeout 900 -j "$jobs"
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DARRAY_LOOPS_SANITIZE=ON \
       -DARRAY_LOOPS_BUILD_BENCH=OFF

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "look.h"
+#include "small_screen.h"
 #include "tform1.h"
 #include "wayland_frame.h"
 
@@ -63,7 +64,9 @@ int main(int argc, char* argv[]) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   look::EnsureFonts();
 
-  TForm1 Form1;
+  // On a screen smaller than the window, the whole window is laid out smaller.
+  const small_screen::Frame around = small_screen::FrameOn(QGuiApplication::platformName());
+  TForm1 Form1(nullptr, small_screen::FittingDpi(QGuiApplication::primaryScreen(), around));
   // Declared after the window, so it goes first and hands the window back.
   std::unique_ptr<WaylandFrame> frame;
   if (QGuiApplication::platformName() == QLatin1String("wayland")) {

@@ -26,6 +26,8 @@
 #include "page_style.h"
 #include "pictures.h"
 #include "program_text.h"
+#include "screen_fit.h"
+#include "small_screen.h"
 #include "ui_form1.h"
 #include "ui_program_page.h"
 #include "words.h"
@@ -33,20 +35,22 @@
 namespace {
 
 // The window definition stores point sizes; every front end shows the character heights in
-// pixels that its reader worked out, whatever the screen's own resolution.
-QFont PixelFont(const form::Font& font) {
-  return font.face == form::Face::CourierNew ? look::CourierNew(font.pixels, font.bold)
-                                             : look::Tahoma(font.pixels, font.bold);
+// pixels that its reader worked out, whatever the screen's own resolution, scaled with the
+// window where the screen is too small for it.
+QFont PixelFont(const form::Font& font, int dpi) {
+  const int pixels = demo::ScaledLength(font.pixels, dpi);
+  return font.face == form::Face::CourierNew ? look::CourierNew(pixels, font.bold)
+                                             : look::Tahoma(pixels, font.bold);
 }
 
 // Every font the definition sets on a component at or below `root`.
-void ApplyPixelFonts(QWidget* root) {
+void ApplyPixelFonts(QWidget* root, int dpi) {
   for (const form::FontOf& set : form::kFonts) {
     const QString name = QString::fromUtf8(set.component.data(), set.component.size());
     if (root->objectName() == name) {
-      root->setFont(PixelFont(set.font));
+      root->setFont(PixelFont(set.font, dpi));
     } else if (auto* widget = root->findChild<QWidget*>(name)) {
-      widget->setFont(PixelFont(set.font));
+      widget->setFont(PixelFont(set.font, dpi));
     }
   }
 }
@@ -73,28 +77,31 @@ class OnFirstShow : public QObject {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(QWidget* parent, int dpi)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::Form1>()),
-      Timer1_(this) {
+      Timer1_(this),
+      dpi_(dpi) {
   // Before any widget is asked for its accessible interface.
   a11y::Install();
   ui->setupUi(this);
+  small_screen::ScaleGeometry(this, dpi_);
   Timer1_.setObjectName(QStringLiteral("Timer1"));
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(Scale(kClientWidth), Scale(kClientHeight));
   setWindowIcon(AppIcon());
 
   // The style belongs to the tab widget, which outlives every use of it.
-  auto* pages = new PageStyle(QRect(form::kPageRect.left, form::kPageRect.top,
-                                    form::kPageRect.width, form::kPageRect.height),
-                              form::kPaneBorder);
+  const QRect pageRect(QPoint(Scale(form::kPageRect.left), Scale(form::kPageRect.top)),
+                       QPoint(Scale(form::kPageRect.left + form::kPageRect.width) - 1,
+                              Scale(form::kPageRect.top + form::kPageRect.height) - 1));
+  auto* pages = new PageStyle(pageRect, Scale(form::kPaneBorder));
   pages->setParent(ui->PageControl1);
   ui->PageControl1->setStyle(pages);
   ui->PageControl1->tabBar()->setStyle(pages);
   // A page in the back gets its size only when first brought forward; give it now.
   for (int k = 0; k < ui->PageControl1->count(); ++k) {
-    ui->PageControl1->widget(k)->resize(form::kPageRect.width, form::kPageRect.height);
+    ui->PageControl1->widget(k)->resize(pageRect.size());
   }
 
   ApplyFonts();
@@ -104,7 +111,8 @@ TForm1::TForm1(QWidget* parent)
   // The first frame shows only the first page; the second is built when it is first shown.
   new OnFirstShow(ui->TabSheet2, [this] { BuildProgramPage(); });
 
-  listing_ = std::make_unique<CodeListing>(SampleProgramLines(), ui->CodePanel, ui->NPanel);
+  listing_ = std::make_unique<CodeListing>(SampleProgramLines(), ui->CodePanel, ui->NPanel,
+                                           Scale(demo::kCodePixels));
   cells_ = std::make_unique<MemoryCells>(this, ui->z_i);
   screen_ = std::make_unique<OutputScreen>(ui->mOut);
   announcer_ = std::make_unique<a11y::Announcer>(this);
@@ -137,15 +145,19 @@ void TForm1::FormCreate() {
 
 void TForm1::BuildProgramPage() {
   programPage_ = std::make_unique<Ui::ProgramPage>();
+  // setupUi gives the page the size of the definition, which the scaled page keeps not.
+  const QSize page = ui->TabSheet2->size();
   programPage_->setupUi(ui->TabSheet2);
-  ApplyPixelFonts(ui->TabSheet2);
+  ui->TabSheet2->resize(page);
+  small_screen::ScaleGeometry(ui->TabSheet2, dpi_);
+  ApplyPixelFonts(ui->TabSheet2, dpi_);
   programPage_->Memo1->setPlainText(SampleProgramText());
   programPage_->Memo1->show();
 }
 
 void TForm1::ApplyFonts() {
-  setFont(PixelFont(form::kWindowFont));
-  ApplyPixelFonts(this);
+  setFont(PixelFont(form::kWindowFont, dpi_));
+  ApplyPixelFonts(this, dpi_);
 }
 
 void TForm1::ApplyLook() {
@@ -194,8 +206,8 @@ void TForm1::SizeLabels() {
         label->setText(label->text() + QStringLiteral(" " ARRAY_LOOPS_VERSION));
         const int credit = QFontMetrics(label->font()).horizontalAdvance(label->text());
         const QWidget* corner = label->parentWidget();
-        label->setGeometry(corner->width() - form::kCreditRight - credit,
-                           corner->height() - form::kCreditBottom - height, credit, height);
+        label->setGeometry(corner->width() - Scale(form::kCreditRight) - credit,
+                           corner->height() - Scale(form::kCreditBottom) - height, credit, height);
         break;
       }
     }
@@ -207,10 +219,13 @@ void TForm1::CenterOnDesktop() {
   if (desktop == nullptr) {
     return;
   }
-  const QRect area = desktop->geometry();
+  // On the desktop less its panels, never with the title bar off its top.
+  const QRect area = desktop->availableGeometry();
   const QSize outer = frameGeometry().size();
-  move(area.x() + (area.width() - outer.width()) / 2,
-       area.y() + (area.height() - outer.height()) / 2);
+  const demo::Point at =
+      demo::CentredIn(demo::Area{area.x(), area.y(), area.width(), area.height()},
+                      demo::Extent{outer.width(), outer.height()});
+  move(at.x, at.y);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -17,6 +17,7 @@
 #include "facts.h"
 #include "interfaces.h"
 #include "narration.h"
+#include "screen_fit.h"
 #include "step_timer.h"
 
 class CodeListing;
@@ -39,11 +40,14 @@ class TForm1 : public QWidget, public demo::SceneView {
   static constexpr int kClientWidth = demo::kWindowWidth;
   static constexpr int kClientHeight = demo::kWindowHeight;
 
-  explicit TForm1(QWidget* parent = nullptr);
+  // `dpi`: the scale the window is laid out at, 96 as defined; less on a screen too small
+  // for it (small_screen.h), where every place, font and picture scales by the one factor.
+  explicit TForm1(QWidget* parent = nullptr, int dpi = 96);
   ~TForm1() override;
 
   void Show(const demo::Scene& before, const demo::Scene& after) override;
 
+  int LayoutDpi() const { return dpi_; }
   // The run as the core sees it, and the timer that drives automatic stepping.
   const demo::Demonstration& Core() const { return *core_; }
   QtStepTimer& Timer1() { return Timer1_; }
@@ -66,6 +70,7 @@ class TForm1 : public QWidget, public demo::SceneView {
   void ApplyFonts();
   void SizeLabels();
   void CenterOnDesktop();
+  int Scale(int pixels) const { return demo::ScaledLength(pixels, dpi_); }
   void BuildProgramPage();
   void ShowButtons(const demo::Scene& before, const demo::Scene& after);
 
@@ -79,6 +84,7 @@ class TForm1 : public QWidget, public demo::SceneView {
   demo::Narrator narrator_;  // paces what the announcer is given
   std::unique_ptr<demo::Demonstration> core_;
   std::array<QPushButton*, demo::Scene::kButtons> buttons_{};  // in the order of demo::Button
+  int dpi_;
   bool centred_ = false;
   bool created_ = false;  // the window as it first shows is no news
 };

@@ -13,8 +13,6 @@
 
 namespace {
 
-using demo::kCodePixels;
-
 void SetRole(QLabel* label, QPalette::ColorRole role, const QColor& color) {
   QPalette palette = label->palette();
   palette.setColor(role, color);
@@ -62,12 +60,12 @@ QLabel* MakeRow(QVBoxLayout* stack, const QFont& font, const RowMetrics& metrics
 
 }  // namespace
 
-CodeListing::CodeListing(QStringList lines, QWidget* codePanel, QWidget* nPanel)
-    : lines_(std::move(lines)), codePanel_(codePanel), nPanel_(nPanel) {}
+CodeListing::CodeListing(QStringList lines, QWidget* codePanel, QWidget* nPanel, int codePixels)
+    : lines_(std::move(lines)), codePanel_(codePanel), nPanel_(nPanel), codePixels_(codePixels) {}
 
 void CodeListing::BuildListing() {
   a11y::Install();
-  const QFont font = look::Tahoma(kCodePixels, true);
+  const QFont font = look::Tahoma(codePixels_, true);
   const RowMetrics metrics{look::LineHeight(font),
                            std::max(0, look::LineAscent(font) - QFontMetrics(font).ascent())};
   QVBoxLayout* codeRows = RowStack(codePanel_);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "facts.h"
 #include "scene.h"
 
 class QLabel;
@@ -15,8 +16,10 @@ class QWidget;
 class CodeListing {
  public:
   // lines are the program's lines (SampleProgramLines()); rows are created on codePanel and
-  // nPanel, which own them.
-  CodeListing(QStringList lines, QWidget* codePanel, QWidget* nPanel);
+  // nPanel, which own them, in bold Tahoma of codePixels (less where the window is scaled
+  // down to fit a small screen).
+  CodeListing(QStringList lines, QWidget* codePanel, QWidget* nPanel,
+              int codePixels = demo::kCodePixels);
 
   // Builds the rows, once, before the window is shown.
   void BuildListing();
@@ -35,5 +38,6 @@ class CodeListing {
   QStringList lines_;
   QWidget* codePanel_;
   QWidget* nPanel_;
+  int codePixels_;
   QList<QLabel*> ACodeString_;
 };

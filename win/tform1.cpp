@@ -15,6 +15,7 @@
 #include "form1_controls.h"
 #include "sample_program.h"
 #include "words.h"
+#include "work_area.h"
 
 namespace {
 
@@ -109,15 +110,18 @@ bool TForm1::Create() {
   if (hwnd_ == nullptr) {
     return false;
   }
-  // The window's own dpi is known once it exists; its client area scales with it.
-  dpi_ = WindowDpi(hwnd_);
-  const RECT scaled = OuterRect(Scale(demo::kWindowWidth), Scale(demo::kWindowHeight), dpi_);
-  SetWindowPos(hwnd_, nullptr, 0, 0, scaled.right - scaled.left, scaled.bottom - scaled.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The window's own dpi is known once it exists; its client area scales with it, and down
+  // from it on a screen too small for the window, which then stands centred on the work area.
+  const int dpi = WindowDpi(hwnd_);
+  const WindowPlace place = PlaceOnWorkArea(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), dpi,
+                                            OuterRect(0, 0, dpi));
+  dpi_ = place.dpi;
+  SetWindowPos(hwnd_, nullptr, place.outer.left, place.outer.top,
+               place.outer.right - place.outer.left, place.outer.bottom - place.outer.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   CreateComponents();
   FormCreate();
   Layout();
-  CenterOnDesktop();
   // The learner's first key press starts a run.
   focusOnLeave_ = buttons_.Button(demo::Button::Start);
   return true;
@@ -320,20 +324,6 @@ void TForm1::Layout() {
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-void TForm1::CenterOnDesktop() {
-  RECT window{};
-  GetWindowRect(hwnd_, &window);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  const RECT& area = monitor.rcWork;
-  const int width = window.right - window.left;
-  const int height = window.bottom - window.top;
-  SetWindowPos(hwnd_, nullptr, area.left + (area.right - area.left - width) / 2,
-               area.top + (area.bottom - area.top - height) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 HWND TForm1::Component(const char* name) const {
   const int index = IndexOf(name);
   return index >= 0 ? windows_[static_cast<std::size_t>(index)] : nullptr;
@@ -520,11 +510,15 @@ LRESULT TForm1::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       }
       break;
     case WM_DPICHANGED: {
-      dpi_ = HIWORD(wParam);
-      Layout();
+      // Where the window fits the new screen, where Windows suggests; else fitted to it.
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(hwnd, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+      const int dpi = HIWORD(wParam);
+      const WindowPlace place = PlaceOnWorkArea(
+          MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST), dpi, OuterRect(0, 0, dpi));
+      dpi_ = place.dpi;
+      Layout();
+      const RECT& to = place.dpi == dpi ? *suggested : place.outer;
+      SetWindowPos(hwnd, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }

@@ -12,7 +12,7 @@
 //   picture_buttons  the five buttons: their pictures, drawing, enabling and the focus
 //   accessibility    what a screen reader hears: the objects and the live region
 // The window itself creates the components, lays them out at the window's dpi and places
-// the window (Layout, CenterOnDesktop), and routes the messages. Clicks (WM_COMMAND) and the
+// the window (Layout, PlaceOnWorkArea), and routes the messages. Clicks (WM_COMMAND) and the
 // ticks of the waitable timer go to the core unchanged.
 
 #include <windows.h>
@@ -43,7 +43,7 @@ class TForm1 : public demo::SceneView {
   TForm1& operator=(const TForm1&) = delete;
 
   // Creates the window and its components, runs FormCreate, and centres the window on
-  // the desktop; the window is shown by the caller.
+  // the screen's work area, scaled down where it is smaller; the caller shows the window.
   bool Create();
   HWND Handle() const { return hwnd_; }
 
@@ -86,7 +86,6 @@ class TForm1 : public demo::SceneView {
   void AttachAccessibility();
   // Places and sizes everything, and makes the fonts and pictures, at the current dpi.
   void Layout();
-  void CenterOnDesktop();
   int Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
 
   void PaintPanel(HWND hwnd, HDC dc);
@@ -101,7 +100,7 @@ class TForm1 : public demo::SceneView {
 
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
-  int dpi_ = 96;
+  int dpi_ = 96;  // the scale everything is laid out at: the screen's dpi, or less (work_area.h)
   std::vector<HWND> windows_;     // one per row of the component table
   std::vector<gdi::Font> fonts_;  // one per row of the component table, at the current dpi
   gdi::Font codeFont_;            // the listing's rows

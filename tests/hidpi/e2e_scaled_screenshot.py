@@ -2,8 +2,12 @@
 """The built program on a virtual X display at a scale factor, judged by screenshots.
 
     e2e_scaled_screenshot.py <array-loops executable> <folder for the screenshots> <factor>
+    e2e_scaled_screenshot.py <array-loops executable> <folder for the screenshots> fit <screen>
 The program runs with QT_SCALE_FACTOR set to the factor on a screen large enough for the
-scaled window. The checks are those of the screenshot test at 100 %, at the same places
+scaled window; or, with "fit", on a screen of that size (1024x768) as it is, where a window
+that does not fit lays itself out smaller by the one factor at which it does, leaving room
+for a window manager's frame (a title bar of 30 px and borders of 4), and stands centred;
+without a window manager there is no frame, so the window itself must be on the screen. The checks are those of the screenshot test at 100 %, at the same places
 scaled: the idle window, then a real click on Start turns line 6 and the cell of i yellow.
 On top, no cell shows an unpainted (black) pixel, which a border drawn in device pixels
 would leave. The screenshots stay in the folder for a look afterwards.
@@ -80,16 +84,40 @@ def cells():
     return found
 
 
+def mul_div(value, dpi):
+    return (value * dpi + 48) // 96
+
+
+def fitting_dpi(screen):
+    """The largest scale up to 96 dpi at which the window and a usual frame fit the screen."""
+    width, height = (int(v) for v in screen.split("x")[:2])
+    for dpi in range(96, 47, -1):
+        if mul_div(plain.CLIENT[0], dpi) + 8 <= width and mul_div(plain.CLIENT[1], dpi) + 38 <= height:
+            return dpi
+    return 48
+
+
 def main():
     exe, folder, factor_text = sys.argv[1], sys.argv[2], sys.argv[3]
-    factor = float(factor_text)
     os.makedirs(folder, exist_ok=True)
-    plain.SCREEN = SCREEN
-    server, display = plain.start_xvfb()
-    env = dict(os.environ, DISPLAY=display, QT_SCALE_FACTOR=factor_text)
-    env.pop("QT_QPA_PLATFORM", None)
     checks = plain.Checks()
-    client = (round(plain.CLIENT[0] * factor), round(plain.CLIENT[1] * factor))
+    if factor_text == "fit":
+        plain.SCREEN = sys.argv[4] + "x24"
+        dpi = fitting_dpi(plain.SCREEN)
+        factor = dpi / 96
+        client = (mul_div(plain.CLIENT[0], dpi), mul_div(plain.CLIENT[1], dpi))
+        env = dict(os.environ)
+        env.pop("QT_SCALE_FACTOR", None)
+        print("note on %s: %d dpi, the factor %.4f, the window %dx%d"
+              % (sys.argv[4], dpi, factor, client[0], client[1]))
+    else:
+        factor = float(factor_text)
+        plain.SCREEN = SCREEN
+        env = dict(os.environ, QT_SCALE_FACTOR=factor_text)
+        client = (round(plain.CLIENT[0] * factor), round(plain.CLIENT[1] * factor))
+    server, display = plain.start_xvfb()
+    env["DISPLAY"] = display
+    env.pop("QT_QPA_PLATFORM", None)
     os.environ["DISPLAY"] = display  # for xdotool and import
     program = subprocess.Popen([exe], stdin=subprocess.DEVNULL, env=env)
     try:
@@ -99,6 +127,8 @@ def main():
         checks.expect((wx, wy) == ((root.width - client[0]) // 2, (root.height - client[1]) // 2),
                       "%dx%d window centred on the %dx%d screen at %d,%d"
                       % (client + (root.width, root.height, wx, wy)))
+        checks.expect(wx >= 0 and wy >= 0 and wx + client[0] <= root.width and
+                      wy + client[1] <= root.height, "the whole window on the screen")
 
         deadline = time.monotonic() + 20
         idle = root

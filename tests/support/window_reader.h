@@ -24,6 +24,7 @@
 #include "cell_marks.h"
 #include "cell_panel.h"
 #include "look.h"
+#include "small_screen.h"
 #include "step_timer.h"
 #include "tform1.h"
 
@@ -41,10 +42,20 @@ inline void PrepareApplication() {
   look::EnsureFonts();
 }
 
+// The scale the window is laid out at: as defined, or, where the test's environment sets
+// ARRAY_LOOPS_FIT_SCREEN, the one the program takes on the test's screen.
+inline int TestDpi() {
+  if (qEnvironmentVariableIsEmpty("ARRAY_LOOPS_FIT_SCREEN")) {
+    return 96;
+  }
+  return small_screen::FittingDpi(QGuiApplication::primaryScreen(),
+                                  small_screen::FrameOn(QGuiApplication::platformName()));
+}
+
 // The window a test starts from: made, shown and exposed, or nothing when it did not show.
 // A positive interval shortens the timer's, so that automatic stepping runs quickly.
 inline std::unique_ptr<TForm1> ShownWindow(int interval = 0) {
-  auto form = std::make_unique<TForm1>();
+  auto form = std::make_unique<TForm1>(nullptr, TestDpi());
   if (interval > 0) {
     form->Timer1().setInterval(interval);
   }

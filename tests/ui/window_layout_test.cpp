@@ -1,5 +1,6 @@
 // The window's definition as built: where every component stands, its texts, fonts and
-// colours, the frame of the window and the two pages.
+// colours, the frame of the window and the two pages. On a screen too small for the window
+// (ARRAY_LOOPS_FIT_SCREEN) the same, each place and font scaled by the window's one factor.
 
 #include <QApplication>
 #include <QFile>
@@ -83,12 +84,48 @@ const Placement* PlacementOf(const QString& name) {
   return nullptr;
 }
 
+// The scale the window under test is laid out at.
+int dpi = 96;
+
+int Scaled(int pixels) {
+  return demo::ScaledLength(pixels, dpi);
+}
+
+// The defined rect inside its parent, each edge scaled as the window scales it, so that
+// neighbours still touch.
+QRect ScaledInParent(const QRect& r) {
+  return QRect(QPoint(Scaled(r.left()), Scaled(r.top())),
+               QPoint(Scaled(r.left() + r.width()) - 1, Scaled(r.top() + r.height()) - 1));
+}
+
 // The defined origin relative to the page, through the defined parents.
 QPoint PageOrigin(const Placement& p) {
   if (p.parent.isEmpty()) {
     return {0, 0};
   }
-  return p.rect.topLeft() + PageOrigin(*PlacementOf(p.parent));
+  return ScaledInParent(p.rect).topLeft() + PageOrigin(*PlacementOf(p.parent));
+}
+
+// The defined rect on the page. The credit line is anchored: as far from its parent's
+// scaled right and bottom edges as defined.
+QRect OnPage(const Placement& p) {
+  if (p.parent.isEmpty()) {
+    // A page: scaled where it stands in the window, below the tab strip.
+    const QRect inWindow =
+        ScaledInParent(p.rect.translated(form::kPageRect.left, form::kPageRect.top));
+    return QRect(QPoint(0, 0), inWindow.size());
+  }
+  const QRect inParent = ScaledInParent(p.rect);
+  if (p.sizing != Sizing::Credit) {
+    return QRect(PageOrigin(p), inParent.size());
+  }
+  const Placement& corner = *PlacementOf(p.parent);
+  const QRect box(PageOrigin(corner), ScaledInParent(corner.rect).size());
+  const int right = Scaled(corner.rect.width() - p.rect.x() - p.rect.width());
+  const int bottom = Scaled(corner.rect.height() - p.rect.y() - p.rect.height());
+  QRect anchored(0, 0, inParent.width(), inParent.height());
+  anchored.moveBottomRight(box.bottomRight() - QPoint(right, bottom));
+  return anchored;
 }
 
 QWidget* PageOf(QWidget* widget) {
@@ -115,6 +152,8 @@ class WindowLayoutTest : public QObject {
     window_reader::PrepareApplication();
     form_ = window_reader::ShownWindow();
     QVERIFY(form_ != nullptr);
+    dpi = form_->LayoutDpi();
+    qInfo("laid out at %d dpi", dpi);
   }
   void cleanupTestCase() { form_.reset(); }
 
@@ -137,8 +176,7 @@ class WindowLayoutTest : public QObject {
     QTest::addColumn<QRect>("onPage");
     QTest::addColumn<int>("sizing");
     for (const Placement& p : TheLayout().components) {
-      QTest::newRow(qPrintable(p.name))
-          << p.parent << QRect(PageOrigin(p), p.rect.size()) << static_cast<int>(p.sizing);
+      QTest::newRow(qPrintable(p.name)) << p.parent << OnPage(p) << static_cast<int>(p.sizing);
     }
   }
 
@@ -154,7 +192,8 @@ class WindowLayoutTest : public QObject {
     QWidget* page = PageOf(widget);
     QVERIFY(page != nullptr);
     const QRect actual(widget->mapTo(page, QPoint(0, 0)), widget->size());
-    const bool exactHeight = IsTahoma(widget->font());
+    // Heights of text follow the font exactly only at the scale it was measured at.
+    const bool exactHeight = IsTahoma(widget->font()) && dpi == 96;
 
     switch (static_cast<Sizing>(sizing)) {
       case Sizing::Fixed:
@@ -196,9 +235,10 @@ class WindowLayoutTest : public QObject {
   void windowFrame() {
     TForm1& form = *form_;
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
-    QCOMPARE(form.size(), QSize(1056, 606));
-    QCOMPARE(form.minimumSize(), QSize(1056, 606));
-    QCOMPARE(form.maximumSize(), QSize(1056, 606));
+    const QSize client(Scaled(1056), Scaled(606));
+    QCOMPARE(form.size(), client);
+    QCOMPARE(form.minimumSize(), client);
+    QCOMPARE(form.maximumSize(), client);
     QCOMPARE(form.windowTitle(),
              QStringLiteral("Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."));
     const Qt::WindowFlags flags = form.windowFlags();
@@ -206,15 +246,20 @@ class WindowLayoutTest : public QObject {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!form.windowIcon().isNull());
-    QCOMPARE(Find<QTabWidget>(form, "PageControl1")->geometry(), QRect(0, 0, 1056, 606));
+    QCOMPARE(Find<QTabWidget>(form, "PageControl1")->geometry(), QRect(QPoint(0, 0), client));
 
-    // Centred on the desktop when first shown, give or take the frame around the client area.
-    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-    const QPoint offset = form.geometry().center() - desktop.center();
-    const QSize frame = form.frameGeometry().size() - form.size();
-    QVERIFY2(
-        qAbs(offset.x()) <= frame.width() / 2 + 1 && qAbs(offset.y()) <= frame.height() / 2 + 1,
-        qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
+    // Centred on the desktop less its panels when first shown, frame and all; a window larger
+    // than that (the test's own screen may be) keeps its top left corner on it.
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect outer = form.frameGeometry();
+    const QPoint centred(desktop.x() + std::max(0, (desktop.width() - outer.width()) / 2),
+                         desktop.y() + std::max(0, (desktop.height() - outer.height()) / 2));
+    const QPoint offset = outer.topLeft() - centred;
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
+    if (dpi < 96) {
+      QVERIFY2(desktop.contains(outer), "scaled down, yet not on the screen");
+    }
   }
 
   void pages() {
@@ -229,7 +274,8 @@ class WindowLayoutTest : public QObject {
     QVERIFY(pages->tabBar()->geometry().bottom() <
             pages->widget(0)->mapTo(pages, QPoint()).y() + 2);
     QVERIFY(pages->widget(0)->mapTo(pages, QPoint()).x() >= 0);
-    const QRect inside = QRect(pages->widget(0)->mapTo(pages, QPoint()), QSize(1048, 578));
+    const QRect inside =
+        QRect(pages->widget(0)->mapTo(pages, QPoint()), QSize(Scaled(1048), Scaled(578)));
     QVERIFY(pages->rect().contains(inside));
   }
 
@@ -302,7 +348,7 @@ class WindowLayoutTest : public QObject {
     }
     QVERIFY(widget != nullptr);
     const QFont font = widget->font();
-    QCOMPARE(font.pixelSize(), pixels);
+    QCOMPARE(font.pixelSize(), Scaled(pixels));
     QCOMPARE(font.bold(), bold);
     if (monospaced) {
       QVERIFY(QFontInfo(font).fixedPitch());
@@ -456,7 +502,7 @@ class WindowLayoutTest : public QObject {
       QFAIL("no such button");
     }
     QVERIFY(!button->icon().isNull());
-    QCOMPARE(button->iconSize(), QSize(24, 24));
+    QCOMPARE(button->iconSize(), QSize(Scaled(24), Scaled(24)));
     QVERIFY(!button->isFlat());
   }
 

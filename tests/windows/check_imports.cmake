@@ -1,7 +1,7 @@
 # What array-loops.exe needs of the system, read from its import table: one file, no DLL
 # beside it but the system's, and nothing that Windows 7 lacks (what is newer, the program
 # looks up at run time).
-# Arguments: OBJDUMP, EXE.
+# Arguments: OBJDUMP, EXE, and MACHINE: i386 or x86-64, the processor the file is for.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} RESULT_VARIABLE rc OUTPUT_VARIABLE dump)
@@ -9,13 +9,18 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${EXE} failed")
 endif()
 
-# The DLLs of every Windows since 7; the C runtime is the one Windows itself carries.
-set(system_dlls KERNEL32.dll USER32.dll GDI32.dll COMCTL32.dll UxTheme.dll MSIMG32.dll
-    ole32.dll OLEAUT32.dll OLEACC.dll msvcrt.dll)
+# The DLLs of every Windows since 7; the C runtime is the one Windows itself carries. Their
+# names are compared as Windows compares them, whatever case each linker writes.
+set(system_dlls kernel32.dll user32.dll gdi32.dll comctl32.dll uxtheme.dll msimg32.dll
+    ole32.dll oleaut32.dll oleacc.dll msvcrt.dll)
 string(REGEX MATCHALL "DLL Name: [^\n]+" dlls "${dump}")
+if(NOT dlls)
+  message(FATAL_ERROR "no import table in ${EXE}")
+endif()
 foreach(line IN LISTS dlls)
   string(REPLACE "DLL Name: " "" dll "${line}")
-  if(NOT dll IN_LIST system_dlls)
+  string(TOLOWER "${dll}" lower)
+  if(NOT lower IN_LIST system_dlls)
     message(SEND_ERROR "imports ${dll}, which is not a DLL of every Windows since 7")
   endif()
 endforeach()
@@ -31,6 +36,13 @@ foreach(function GetDpiForWindow AdjustWindowRectExForDpi SetProcessDpiAwareness
     message(SEND_ERROR "imports ${function}, which Windows 7 lacks")
   endif()
 endforeach()
+
+if(MACHINE)
+  string(REGEX MATCH "file format pei-${MACHINE}" machine "${dump}")
+  if(NOT machine)
+    message(SEND_ERROR "${EXE} is not a program for ${MACHINE}")
+  endif()
+endif()
 
 string(REGEX MATCH "CreateWaitableTimerExW" timer "${dump}")
 if(NOT timer)

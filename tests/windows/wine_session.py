@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The Windows program under Wine, on an X display of its own.
 
-    wine_session.py PREFIX prepare
-        makes the private Wine prefix once (the first start of Wine takes a while)
+    wine_session.py PREFIX prepare EXE_DIR
+        makes the private Wine prefix once (the first start of Wine takes a while), 32-bit
+        for a 32-bit program, 64-bit for a 64-bit one
     wine_session.py PREFIX checkpoints EXE_DIR CHECKPOINTS_JSON
     wine_session.py PREFIX scenarios EXE_DIR
     wine_session.py PREFIX layout EXE_DIR LAYOUT_JSON [DPI]
@@ -10,13 +11,26 @@
     wine_session.py PREFIX program EXE_DIR CHECKPOINTS_JSON SHOT_DIR
         the real array-loops.exe: a complete run by window messages from another process,
         the screenshot of its idle window, and that closing it ends it with exit code 0
+    wine_session.py PREFIX small EXE_DIR LAYOUT_JSON CHECKPOINTS_JSON SCREEN [SHOT_DIR]
+        on a screen of SCREEN (1024x768) less a task bar of 40 px, with the frame Wine draws
+        itself: the window scaled down as a whole to the largest scale at which it fits the work area, frame included,
+        centred there, every component at its place scaled by that factor, a complete run,
+        and the real program's whole window on the screen (its screenshot in SHOT_DIR)
+    wine_session.py PREFIX msi EXE_DIR CHECKPOINTS_JSON NAME PUBLISHER VERSION
+        array-loops.msi from EXE_DIR in a fresh prefix: a silent install, the program file,
+        the shortcut and the entry in the list of installed programs, the installed program's
+        window and a complete run, then a silent uninstall that leaves nothing behind
+    wine_session.py - msiinfo MSI VERSION UPGRADE_CODE NAME PUBLISHER
+        what msiinfo reads in the package
     wine_session.py PREFIX listen EXE_DIR
         the real array-loops.exe heard by screen_reader_client.exe, a screen reader's way of
         listening from another process: the tree, Tab, a complete run, automatic stepping
     wine_session.py PREFIX pacing EXE_DIR TICKS
 
-EXE_DIR holds array-loops.exe, window_driver.exe and screen_reader_client.exe (build-win/). Wine gets no display of
-the desktop's, no sound, no Mono or Gecko installer and no debug output.
+EXE_DIR holds array-loops.exe, window_driver.exe and screen_reader_client.exe (build-win/). A 32-bit program runs
+under 32-bit Wine in a 32-bit prefix, as on a 32-bit Windows; a 64-bit one under wine64.
+Wine gets no display of the desktop's, no sound, no Mono or Gecko installer and no debug
+output.
 """
 
 import json
@@ -34,26 +48,45 @@ import window_layout  # noqa: E402
 SCREEN = "1920x1200x24"  # room for the window at 150 %
 TITLE = "Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."
 CLIENT = (1056, 606)
+PAGE_CORNER = (4, 24)  # where the pages stand in the tab control, below the tab strip
 # Wine's own Tahoma, the face the window is laid out with; Windows has its own.
 TAHOMA = [Path("/usr/share/wine/fonts/tahoma.ttf"), Path("/usr/share/wine/fonts/tahomabd.ttf")]
 # Wine has no Courier New; Liberation Mono has its metrics.
 REPLACEMENTS = {"Courier New": "Liberation Mono"}
 
 
+# The processor of the programs under test, from the PE header of array-loops.exe:
+# "win32" or "win64", Wine's names for the two kinds of prefix.
+ARCH = "win64"
+# The height of a task bar along the bottom of the screen, which the work area leaves out.
+TASK_BAR = 0
+
+
+def program_arch(exe_dir):
+    data = (Path(exe_dir) / "array-loops.exe").read_bytes()[:4096]
+    header = int.from_bytes(data[0x3C:0x40], "little")
+    if data[header:header + 4] != b"PE\0\0":
+        sys.exit("%s/array-loops.exe is not a Windows program" % exe_dir)
+    machine = int.from_bytes(data[header + 4:header + 6], "little")
+    return {0x14C: "win32", 0x8664: "win64"}.get(machine) or sys.exit(
+        "array-loops.exe is for machine %#x" % machine)
+
+
 def wine_binary():
-    for name in ("wine", "wine64"):
-        found = shutil.which(name)
-        if found:
-            return found
-    for path in ("/usr/lib/wine/wine64", "/usr/lib/wine/wine"):
-        if os.access(path, os.X_OK):
-            return path
-    sys.exit("no Wine: install wine64 (scripts/debian-packages.txt)")
+    # Debian's wine32 and wine64 put their loaders here; /usr/bin/wine comes with "wine".
+    path = "/usr/lib/wine/wine" if ARCH == "win32" else "/usr/lib/wine/wine64"
+    if os.access(path, os.X_OK):
+        return path
+    found = shutil.which("wine")
+    if found:
+        return found
+    sys.exit("no Wine for %s programs: install %s (scripts/debian-packages.txt)"
+             % (ARCH, "wine32:i386" if ARCH == "win32" else "wine64"))
 
 
 def environment(prefix, display=None):
     env = dict(os.environ)
-    env.update({"WINEPREFIX": str(prefix), "WINEDEBUG": "-all", "WINEARCH": "win64",
+    env.update({"WINEPREFIX": str(prefix), "WINEDEBUG": "-all", "WINEARCH": ARCH,
                 # No Mono or Gecko installer, and no menu entries on the host.
                 "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"})
     if display is not None:
@@ -67,10 +100,17 @@ def environment(prefix, display=None):
 class Display:
     """An Xvfb of our own, without a window manager."""
 
+    def __init__(self, screen=SCREEN):
+        self.screen = screen
+        width, height = (int(v) for v in screen.split("x")[:2])
+        self.work_area = (0, 0, width, height - TASK_BAR) if TASK_BAR else None
+
     def __enter__(self):
         read, write = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", self.screen, "-nolisten", "tcp"] +
+            # A work area set on the root window must outlive the client that sets it.
+            (["-noreset"] if self.work_area else []),
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -83,6 +123,11 @@ class Display:
         if not number.strip():
             sys.exit("Xvfb did not start")
         self.name = ":" + number.decode().strip()
+        if self.work_area:
+            # What a desktop's task bar leaves of the screen, as window managers announce it.
+            subprocess.run(["xprop", "-display", self.name, "-root", "-format", "_NET_WORKAREA",
+                            "32c", "-set", "_NET_WORKAREA", ", ".join(map(str, self.work_area))],
+                           check=True)
         return self
 
     def __exit__(self, *exc):
@@ -98,7 +143,7 @@ def run_wine(prefix, display, args, timeout, capture=True):
 
 def stop_server(prefix):
     """Ends this prefix's wineserver, so nothing of the session outlives the test."""
-    server = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+    server = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
     subprocess.run([server, "-k"], env=environment(prefix), stdin=subprocess.DEVNULL,
                    capture_output=True, timeout=60)
     subprocess.run([server, "-w"], env=environment(prefix), stdin=subprocess.DEVNULL,
@@ -122,9 +167,9 @@ def prepare(prefix):
     print("prefix ready: %s" % prefix)
 
 
-def driver(prefix, exe_dir, args, timeout=300):
+def driver(prefix, exe_dir, args, timeout=300, screen=SCREEN):
     """Runs window_driver.exe on a display of its own; its lines of output."""
-    with Display() as display:
+    with Display(screen) as display:
         try:
             result = run_wine(prefix, display.name,
                               [str(Path(exe_dir) / "window_driver.exe")] + args, timeout)
@@ -137,11 +182,11 @@ def driver(prefix, exe_dir, args, timeout=300):
     return result.returncode, [line for line in out.splitlines() if line.strip()]
 
 
-def checkpoints(prefix, exe_dir, table):
+def checkpoints(prefix, exe_dir, table, screen=SCREEN):
     rows = json.loads(Path(table).read_text(encoding="utf-8"))["checkpoints"]
     args = ["%d:%d:%d" % (r["runsBefore"], r["nextClicks"], 1 if r["stopAfter"] else 0)
             for r in rows]
-    _, lines = driver(prefix, exe_dir, ["checkpoints"] + args)
+    _, lines = driver(prefix, exe_dir, ["checkpoints"] + args, screen=screen)
     if len(lines) != len(rows):
         sys.exit("expected %d snapshots, got %d:\n%s" % (len(rows), len(lines), "\n".join(lines)))
     failures = 0
@@ -175,20 +220,61 @@ def mul_div(value, dpi):
     return (value * dpi + 48) // 96
 
 
-def layout(prefix, exe_dir, table, dpi="96"):
+def set_managed(prefix, managed):
+    """Without a window manager Wine draws no frame of a window it leaves to one (managed);
+    an unmanaged window gets Wine's own frame, title bar included, in its X window."""
+    key = r"HKCU\Software\Wine\X11 Driver"
+    if managed:
+        run_wine(prefix, None, ["reg", "delete", key, "/v", "Managed", "/f"], timeout=120)
+    else:
+        run_wine(prefix, None, ["reg", "add", key, "/v", "Managed", "/d", "N", "/f"], timeout=120)
+    stop_server(prefix)
+
+
+def fitting_scale(dpi, seen):
+    """The largest scale up to the screen's dpi at which the client area with the frame
+    Windows reports fits the work area, or half size."""
+    frame = [seen["window"][2] - seen["client"][0], seen["window"][3] - seen["client"][1]]
+    area = seen["workArea"][2:]
+    for scale in range(dpi, 47, -1):
+        if all(mul_div(CLIENT[k], scale) + frame[k] <= area[k] for k in (0, 1)):
+            return scale
+    return 48
+
+
+def on_work_area(seen):
+    """The whole window inside the work area and centred on it."""
+    x, y, w, h = seen["window"]
+    ax, ay, aw, ah = seen["workArea"]
+    if x < ax or y < ay or x + w > ax + aw or y + h > ay + ah:
+        return ["the window %s is not inside the work area %s" % (seen["window"],
+                                                                   seen["workArea"])]
+    if abs(x - (ax + (aw - w) // 2)) > 1 or abs(y - (ay + (ah - h) // 2)) > 1:
+        return ["the window %s is not centred on the work area %s" % (seen["window"],
+                                                                      seen["workArea"])]
+    return []
+
+
+def layout(prefix, exe_dir, table, dpi="96", screen=SCREEN):
     dpi = int(dpi)
     expected = window_layout.load(table)
     if dpi != 96:
         set_dpi(prefix, dpi)
     try:
-        _, lines = driver(prefix, exe_dir, ["layout"])
+        _, lines = driver(prefix, exe_dir, ["layout"], screen=screen)
     finally:
         if dpi != 96:
             set_dpi(prefix, 96)
     seen = json.loads(lines[-1])
-    failures = []
-    if seen["dpi"] != dpi:
-        failures.append("the window has %d dpi, expected %d" % (seen["dpi"], dpi))
+    failures = on_work_area(seen)
+    # Where the window fits, its scale is the screen's; where not, it is scaled down. Every
+    # place below is the defined one scaled by that one factor.
+    scale = fitting_scale(dpi, seen)
+    print("note the window at %d dpi (%.4f), %s on the work area %s" % (
+        seen["dpi"], seen["dpi"] / 96, seen["window"], seen["workArea"]))
+    if seen["dpi"] != scale:
+        failures.append("the window is laid out at %d dpi, expected %d" % (seen["dpi"], scale))
+    dpi = scale
     if seen["client"] != [mul_div(v, dpi) for v in CLIENT]:
         failures.append("client area %s" % seen["client"])
     if seen["resizable"] or seen["maximisable"]:
@@ -232,8 +318,10 @@ def layout(prefix, exe_dir, table, dpi="96"):
             continue
         if row["parent"] and actual["parent"] != row["parent"]:
             failures.append("%s: parent %s, expected %s" % (name, actual["parent"], row["parent"]))
-        if not row["parent"]:  # a page: its size; the tab control places it
-            if actual["rect"][2:] != [mul_div(v, dpi) for v in row["rect"][2:]]:
+        if not row["parent"]:  # a page: its size, scaled where it stands in the tab control
+            size = [mul_div(PAGE_CORNER[k] + row["rect"][2 + k], dpi) -
+                    mul_div(PAGE_CORNER[k], dpi) for k in (0, 1)]
+            if actual["rect"][2:] != size:
                 failures.append("%s: size %s" % (name, actual["rect"][2:]))
             continue
         x, y, w, h = actual["rect"]
@@ -280,16 +368,18 @@ def find_window(display):
     return None
 
 
-def program(prefix, exe_dir, table, shots):
-    """The real program file: started as a teacher would, driven from another process."""
+def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False, exe=None):
+    """The real program file: started as a teacher would, driven from another process.
+    `framed`: Wine draws the frame, so the X window is the whole window. `exe`: the program
+    to start, in Windows' terms, if not the one in exe_dir."""
     rows = json.loads(Path(table).read_text(encoding="utf-8"))["checkpoints"]
     end_screen = next(r["screen"] for r in rows if r["name"] == "after step 170")
     shots = Path(shots)
     shots.mkdir(parents=True, exist_ok=True)
     failures = []
-    with Display() as display:
+    with Display(screen) as display:
         env = environment(prefix, display.name)
-        exe = [wine_binary(), str(Path(exe_dir) / "array-loops.exe")]
+        exe = [wine_binary(), exe or str(Path(exe_dir) / "array-loops.exe")]
         app = subprocess.Popen(exe, env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -304,24 +394,32 @@ def program(prefix, exe_dir, table, shots):
                 time.sleep(0.2)
             if geometry is None:
                 sys.exit("the window did not appear")
-            shot = shots / "windows-idle.png"
+            sw, sh = (int(v) for v in screen.split("x")[:2])
+            shot = shots / ("windows-idle-%dx%d.png" % (sw, sh) if framed else "windows-idle.png")
             x, y, w, h = geometry
             subprocess.run(["import", "-display", display.name, "-window", "root", "-crop",
                             "%dx%d+%d+%d" % (w, h, x, y), "+repage", str(shot)], check=True)
-            if [w, h] != list(CLIENT):
+            if framed:
+                # The whole window, frame and title bar, on the work area and centred on it.
+                print("note the whole window: %d x %d at %d, %d" % (w, h, x, y))
+                if x < 0 or y < 0 or x + w > sw or y + h > sh - TASK_BAR:
+                    failures.append("the window %dx%d+%d+%d leaves the screen" % (w, h, x, y))
+                if abs(x - (sw - w) // 2) > 1 or abs(y - (sh - TASK_BAR - h) // 2) > 1:
+                    failures.append("the window is not centred: at %d, %d" % (x, y))
+            elif [w, h] != list(CLIENT):
                 failures.append("the window is %d x %d" % (w, h))
             # Centred on the screen, which has no task bar here; the client area stands below
             # the title bar that Wine reckons with and the absent window manager would draw.
-            sw, sh = (int(v) for v in SCREEN.split("x")[:2])
-            if abs(x - (sw - w) // 2) > 1 or not 0 <= y - (sh - h) // 2 <= 40:
+            elif abs(x - (sw - w) // 2) > 1 or not 0 <= y - (sh - h) // 2 <= 40:
                 failures.append("the window is not centred: at %d, %d" % (x, y))
-            pixels = subprocess.run(
+            pixels = [] if framed else subprocess.run(
                 ["convert", str(shot), "-format",
                  "%[pixel:p{60,400}] %[pixel:p{700,450}] %[pixel:p{400,60}]", "info:"],
                 capture_output=True, text=True, check=True).stdout.split()
-            print("note idle pixels (code panel, screen, task line): %s" % " ".join(pixels))
-            for where, got, wanted in (("code panel", pixels[0], "white"),
-                                       ("screen", pixels[1], "srgb(255,251,240)")):
+            if pixels:
+                print("note idle pixels (code panel, screen, task line): %s" % " ".join(pixels))
+            wanted_pixels = (("code panel", "white"), ("screen", "srgb(255,251,240)"))
+            for (where, wanted), got in zip(wanted_pixels, pixels):
                 if got not in (wanted, "srgb(255,255,255)" if wanted == "white" else wanted):
                     failures.append("%s is %s, expected %s" % (where, got, wanted))
             result = run_wine(prefix, display.name,
@@ -351,7 +449,7 @@ def program(prefix, exe_dir, table, shots):
         print("FAIL " + failure)
     if not failures:
         print("ok the program file: a complete run, the idle window, closing; "
-              "screenshot %s" % (shots / "windows-idle.png"))
+              "screenshot %s" % shot)
     return 1 if failures else 0
 
 
@@ -386,6 +484,199 @@ def listen(prefix, exe_dir):
     return 1 if failures else 0
 
 
+def small(prefix, exe_dir, layout_table, checkpoint_table, screen, shots=None):
+    """The window on a small screen, with the frame Wine draws itself: fitted, centred, laid
+    out by one factor, a complete run, and the real program's whole window on the screen."""
+    global TASK_BAR
+    TASK_BAR = 40  # Windows 10's at 100 %
+    screen = screen if screen.count("x") == 2 else screen + "x24"
+    set_managed(prefix, False)
+    try:
+        failed = layout(prefix, exe_dir, layout_table, "96", screen)
+        failed |= checkpoints(prefix, exe_dir, checkpoint_table, screen)
+        if shots:
+            failed |= program(prefix, exe_dir, checkpoint_table, shots, screen, framed=True)
+    finally:
+        set_managed(prefix, True)
+    return failed
+
+
+def windows_path(path):
+    return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def msi_property(msi, name):
+    table = subprocess.run(["msiinfo", "export", str(msi), "Property"], capture_output=True,
+                           text=True, check=True).stdout
+    for line in table.splitlines():
+        key, _, value = line.partition("\t")
+        if key == name:
+            return value.rstrip("\r")
+    return None
+
+
+def msi_info(msi, version, upgrade_code, name, publisher):
+    """What msiinfo reads in the package: its name, version, publisher, upgrade code, and
+    that it installs for every user of the machine."""
+    failures = []
+    for key, wanted in (("ProductName", name), ("ProductVersion", version),
+                        ("Manufacturer", publisher), ("UpgradeCode", "{%s}" % upgrade_code),
+                        ("ALLUSERS", "1")):
+        got = msi_property(msi, key)
+        print("note %s: %s" % (key, got))
+        if got != wanted:
+            failures.append("%s is %r, expected %r" % (key, got, wanted))
+    if msi_property(msi, "MSIINSTALLPERUSER") is not None:
+        failures.append("the package asks to install for one user")
+    summary = subprocess.run(["msiinfo", "suminfo", str(msi)], capture_output=True, text=True,
+                             check=True).stdout
+    print(summary.strip())
+    # The word count, which msiinfo calls Source: bit 3 set would let the package install
+    # without administrator rights, for one user.
+    words = [int(l.split()[1]) for l in summary.splitlines() if l.startswith("Source:")]
+    if len(words) != 1 or words[0] & 8:
+        failures.append("the word count %s asks for no elevation" % words)
+    upgrade = subprocess.run(["msiinfo", "export", str(msi), "Upgrade"], capture_output=True,
+                             text=True, check=True).stdout
+    if upgrade_code.upper() not in upgrade.upper():
+        failures.append("no upgrade of earlier versions by the upgrade code: %s" % upgrade)
+    tables = subprocess.run(["msiinfo", "tables", str(msi)], capture_output=True, text=True,
+                            check=True).stdout.split()
+    # Nothing else on the machine: no service, no registry value, no custom action.
+    for table_name in ("ServiceInstall", "Registry", "CustomAction", "Environment", "IniFile"):
+        if table_name in tables:
+            rows = subprocess.run(["msiinfo", "export", str(msi), table_name],
+                                  capture_output=True, text=True).stdout.splitlines()[3:]
+            if any(r.strip() for r in rows):
+                failures.append("the package writes to the %s table: %s" % (table_name, rows))
+    for failure in failures:
+        print("FAIL " + failure)
+    print("ok the package: per machine, word count %s" % words if not failures
+          else "%d failures" % len(failures))
+    return 1 if failures else 0
+
+
+def tree(prefix):
+    """Every file and folder of the prefix's drive C, but Windows' own and the temporary ones."""
+    drive = Path(prefix) / "drive_c"
+    return {str(p.relative_to(drive)) for p in drive.rglob("*")
+            if not str(p.relative_to(drive)).lower().startswith(("windows", "users/root/temp"))
+            and "/temp/" not in str(p).lower()}
+
+
+def registry_keys(prefix):
+    keys = set()
+    for hive in ("system.reg", "user.reg"):
+        for line in (Path(prefix) / hive).read_text(encoding="ascii", errors="replace").splitlines():
+            if line.startswith("["):
+                keys.add(hive + " " + line.split("]")[0] + "]")
+    return keys
+
+
+def uninstall_entry(prefix, product_code):
+    """The values of the product's entry in the list of installed programs, or None."""
+    out = Path(prefix) / "drive_c" / "uninstall-entry.reg"
+    result = run_wine(prefix, None, ["reg", "export",
+                                     r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+                                     "\\" + product_code, "C:\\uninstall-entry.reg", "/y"],
+                      timeout=120)
+    if result.returncode != 0 or not out.exists():
+        return None
+    text = out.read_bytes().decode("utf-16")
+    out.unlink()
+    values = {}
+    for line in text.splitlines():
+        if line.startswith('"') and '"="' in line:
+            key, _, value = line.partition('"="')
+            values[key.strip('"')] = value.rstrip('"')
+    return values
+
+
+def msi(prefix, exe_dir, table, name, publisher, version):
+    """The package for school IT: a silent install into a fresh prefix, what it installs, the
+    installed program's window, and a silent uninstall that leaves nothing behind."""
+    prefix = Path(prefix)
+    package = Path(exe_dir) / "array-loops.msi"
+    product_code = msi_property(package, "ProductCode")
+    if product_code is None:
+        sys.exit("%s has no product code" % package)
+    shutil.rmtree(prefix, ignore_errors=True)
+    prepare(prefix)
+    # The state of the machine before, once the first start of Wine has settled.
+    stop_server(prefix)
+    files_before, keys_before = tree(prefix), registry_keys(prefix)
+    failures = []
+    result = run_wine(prefix, None, ["msiexec", "/i", windows_path(package), "/qn"], timeout=300)
+    stop_server(prefix)
+    if result.returncode != 0:
+        sys.exit("msiexec /i ended with %d" % result.returncode)
+    drive = prefix / "drive_c"
+    # The 32-bit prefix, like a 32-bit Windows, has one Program Files; on a 64-bit Windows
+    # the 32-bit program goes into Program Files (x86).
+    installed = drive / "Program Files" / "array-loops" / "array-loops.exe"
+    new_files = sorted(tree(prefix) - files_before)
+    print("note installed: %s" % ", ".join(new_files))
+    if not installed.exists() or installed.read_bytes() != (Path(exe_dir) / "array-loops.exe").read_bytes():
+        failures.append("the program file is not %s" % installed)
+    shortcut_name = name + ".lnk"
+    shortcuts = [p for p in new_files if p.endswith(shortcut_name)]
+    common = "ProgramData/Microsoft/Windows/Start Menu/Programs/" + shortcut_name
+    # Wine puts the shortcut of a package for every user into the installing user's Start
+    # menu; Windows into the one of all users.
+    users = "users/root/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/" + shortcut_name
+    if len(shortcuts) != 1 or shortcuts[0] not in (common, users):
+        failures.append("the shortcut is not in the Start menu: %s" % shortcuts)
+    else:
+        link = (drive / shortcuts[0]).read_bytes()
+        for part in ("array-loops.exe", "ProgramIcon"):
+            if part.encode("utf-16-le") not in link and part.encode() not in link:
+                failures.append("the shortcut does not name %s" % part)
+        icon = drive / "windows" / "Installer" / product_code / "ProgramIcon"
+        if not icon.exists() or icon.read_bytes()[:4] != b"\0\0\1\0":
+            failures.append("the shortcut's icon %s is missing" % icon)
+    expected_new = {"Program Files/array-loops", "Program Files/array-loops/array-loops.exe"}
+    stray = [p for p in new_files if p not in expected_new and p not in shortcuts]
+    if stray:
+        failures.append("installed besides: %s" % stray)
+    entry = uninstall_entry(prefix, product_code)
+    print("note uninstall entry: %s" % entry)
+    if entry is None:
+        failures.append("no entry in the list of installed programs")
+    else:
+        for key, wanted in (("DisplayName", name), ("DisplayVersion", version),
+                            ("Publisher", publisher)):
+            if entry.get(key) != wanted:
+                failures.append("the entry's %s is %r" % (key, entry.get(key)))
+    stop_server(prefix)
+    # The installed program, started as the Start menu would, opens its window.
+    if installed.exists():
+        failures += ["installed program: " + f for f in program_failures(
+            prefix, exe_dir, table, prefix.parent / "msi-screenshot",
+            "C:\\Program Files\\array-loops\\array-loops.exe")]
+    result = run_wine(prefix, None, ["msiexec", "/x", product_code, "/qn"], timeout=300)
+    stop_server(prefix)
+    if result.returncode != 0:
+        failures.append("msiexec /x ended with %d" % result.returncode)
+    left_files = sorted(tree(prefix) - files_before)
+    # Windows Installer keeps the empty folders of its own bookkeeping; nothing else may stay.
+    own = ("\\Features]", "\\Products]", "\\UpgradeCodes]", "\\Components]")
+    left_keys = sorted(k for k in registry_keys(prefix) - keys_before
+                       if "\\Installer\\" not in k or not k.endswith(own))
+    if left_files:
+        failures.append("left behind after uninstalling: %s" % left_files)
+    if left_keys or uninstall_entry(prefix, product_code) is not None:
+        failures.append("registry keys left behind: %s" % left_keys)
+    for failure in failures:
+        print("FAIL " + failure)
+    if not failures:
+        print("ok the package: installed silently, opened, uninstalled silently, nothing left")
+    return 1 if failures else 0
+
+
+def program_failures(prefix, exe_dir, table, shots, exe):
+    return [] if program(prefix, exe_dir, table, shots, exe=exe) == 0 else ["see above"]
+
+
 def pacing(prefix, exe_dir, ticks):
     _, lines = driver(prefix, exe_dir, ["pacing", str(ticks)], timeout=60 + 2 * int(ticks))
     print("\n".join(lines))
@@ -396,10 +687,15 @@ def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     prefix, mode, rest = Path(sys.argv[1]).resolve(), sys.argv[2], sys.argv[3:]
+    global ARCH
+    if mode == "msiinfo":
+        return msi_info(*rest)
+    if rest:
+        ARCH = program_arch(rest[0])
     if mode == "prepare":
         prepare(prefix)
         return 0
-    if not (prefix / "system.reg").exists():
+    if mode != "msi" and not (prefix / "system.reg").exists():
         prepare(prefix)
     if mode == "checkpoints":
         return checkpoints(prefix, *rest)
@@ -411,6 +707,12 @@ def main():
         return program(prefix, *rest)
     if mode == "listen":
         return listen(prefix, *rest)
+    if mode == "msi":
+        return msi(prefix, *rest)
+    if mode == "msiinfo":
+        return msi_info(*rest)
+    if mode == "small":
+        return small(prefix, *rest)
     if mode == "pacing":
         return pacing(prefix, *rest)
     sys.exit(__doc__)

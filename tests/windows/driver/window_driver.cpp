@@ -547,7 +547,18 @@ int Layout(Driver& driver) {
   RECT client{};
   GetClientRect(form.Handle(), &client);
   const LONG style = GetWindowLongW(form.Handle(), GWL_STYLE);
-  std::string out = "{\"dpi\": " + std::to_string(form.Dpi()) +
+  // The whole window, frame included, and the work area of the screen it stands on.
+  RECT outer{};
+  GetWindowRect(form.Handle(), &outer);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(form.Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+  const auto box = [](const RECT& r) {
+    return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+           std::to_string(r.right - r.left) + ", " + std::to_string(r.bottom - r.top) + "]";
+  };
+  std::string out = "{\"dpi\": " + std::to_string(form.Dpi()) + ", \"window\": " + box(outer) +
+                    ", \"workArea\": " + box(monitor.rcWork) +
                     ", \"picture\": " + std::to_string(form.PictureSide()) +
                     ", \"pictureSet\": " + std::to_string(form.PictureSet()) + ", \"client\": [" +
                     std::to_string(client.right) + ", " + std::to_string(client.bottom) +
@@ -653,7 +664,7 @@ HWND FindChildNamed(HWND parent, const wchar_t* text) {
   } search{text, nullptr};
   EnumChildWindows(
       parent,
-      [](HWND hwnd, LPARAM data) -> BOOL {
+      [](HWND hwnd, LPARAM data) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(data);
         if (TextOf(hwnd) == s->text) {
           s->found = hwnd;
@@ -694,7 +705,7 @@ int Remote() {
   HWND screen = nullptr;
   EnumChildWindows(
       window,
-      [](HWND hwnd, LPARAM data) -> BOOL {
+      [](HWND hwnd, LPARAM data) CALLBACK -> BOOL {
         wchar_t name[16] = {};
         GetClassNameW(hwnd, name, 16);
         const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
