@@ -1,5 +1,8 @@
 #include "look.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace look {
 
 COLORREF ToColorRef(demo::Rgb rgb) {
@@ -58,6 +61,63 @@ SIZE TextExtent(HFONT font, const std::wstring& text) {
     size.cy = metrics.tmHeight;
   }
   ReleaseDC(nullptr, dc);
+  return size;
+}
+
+namespace {
+
+// The box of what DrawText paints of `text` from the top left corner of a bitmap with room
+// around it, as a static control of the left aligned kinds draws it; empty for no ink.
+RECT DrawnInk(HFONT font, const std::wstring& text, SIZE extent) {
+  const int width = 2 * extent.cx + 2 * extent.cy + 8;
+  const int height = 2 * extent.cy + 8;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  RECT ink{width, height, 0, 0};
+  const gdi::MemoryDc dc(CreateCompatibleDC(nullptr));
+  void* bits = nullptr;
+  const gdi::Bitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!dc || !bitmap || bits == nullptr) {
+    return RECT{};
+  }
+  {
+    gdi::Selection selectedBitmap(dc.get(), bitmap.get());
+    gdi::Selection selectedFont(dc.get(), font);
+    RECT all{0, 0, width, height};
+    FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc.get(), RGB(0, 0, 0));
+    SetBkMode(dc.get(), TRANSPARENT);
+    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &all,
+              DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if ((pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF) {
+          ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
+                     std::max<LONG>(ink.right, x + 1), std::max<LONG>(ink.bottom, y + 1)};
+        }
+      }
+    }
+  }
+  return ink.right > ink.left ? ink : RECT{};
+}
+
+}  // namespace
+
+SIZE LabelExtent(HFONT font, const std::wstring& text) {
+  SIZE size = TextExtent(font, text);
+  // Glyphs may reach past the advances the extent adds up: a ClearType fringe, an overhang,
+  // or a small size whose glyphs are placed wider apart than the widths reported for them
+  // (Wine's Tahoma at 10 px, 2 px over the credit line). The label holds what is painted.
+  const RECT ink = DrawnInk(font, text, size);
+  size.cx = std::max(size.cx, ink.right);
+  size.cy = std::max(size.cy, ink.bottom);
   return size;
 }
 

@@ -26,6 +26,9 @@ COLORREF MarkColour(demo::Mark mark);
 gdi::Font MakeFont(const wchar_t* family, int pixels, bool bold, int dpi);
 // A line of text in this font: the height Windows gives a label, and the width of a text.
 SIZE TextExtent(HFONT font, const std::wstring& text);
+// The room a label needs to show its text whole: the text's extent, widened to the ink of the
+// text as a static control draws it in this font.
+SIZE LabelExtent(HFONT font, const std::wstring& text);
 
 // One solid brush per colour, kept while the system's colours stay.
 class Brushes {

@@ -292,7 +292,7 @@ void TForm1::Layout() {
     if (c.kind == controls::Kind::Label && c.sizing != controls::Sizing::Fixed) {
       wchar_t text[256] = {};
       GetWindowTextW(windows_[k], text, static_cast<int>(std::size(text)));
-      const SIZE extent = look::TextExtent(fonts_[k].get(), text);
+      const SIZE extent = look::LabelExtent(fonts_[k].get(), text);
       scaled.bottom = scaled.top + extent.cy;
       if (c.sizing != controls::Sizing::TextHeight) {
         scaled.right = scaled.left + extent.cx;

@@ -342,6 +342,11 @@ def layout(prefix, exe_dir, table, dpi="96", screen=SCREEN):
                                                          [ex, ey, ew, eh]))
         elif sizing == "Text" and w != ew:
             print("note %s: width %d, defined %d" % (name, w, ew))
+        # A label sized by its text shows all of it: the ink its text paints with room to
+        # spare stays inside the label.
+        if "ink" in actual and (actual["ink"][0] > w or actual["ink"][1] > h):
+            failures.append("%s (%s): its text %r paints %d x %d px, the label is %d x %d" % (
+                name, sizing, actual["text"], actual["ink"][0], actual["ink"][1], w, h))
     # Tahoma for the window's text, a face of fixed pitch for the screen.
     for name, face, fixed in (("Label2", "Tahoma", False), ("bbStart", "Tahoma", False),
                               ("Memo1", "Tahoma", False), ("mOut", "Courier New", True)):

@@ -152,6 +152,31 @@ class Capture {
   std::vector<std::uint32_t> pixels_;
 };
 
+// How far a label's text reaches as a static control paints it with room to spare: a twin
+// of the label, many times its size, captured. The right and bottom edges of the ink.
+POINT PaintedInk(HWND label) {
+  RECT rect{};
+  GetClientRect(label, &rect);
+  const int width = 3 * rect.right + 40;
+  const int height = 3 * rect.bottom + 20;
+  HWND twin = CreateWindowExW(0, WC_STATICW, TextOf(label).c_str(),
+                              static_cast<DWORD>(GetWindowLongW(label, GWL_STYLE)), 0, 0, width,
+                              height, GetParent(label), nullptr, nullptr, nullptr);
+  SendMessageW(twin, WM_SETFONT, SendMessageW(label, WM_GETFONT, 0, 0), FALSE);
+  const Capture shot(twin);
+  DestroyWindow(twin);
+  const COLORREF background = shot.At(width - 1, height - 1);
+  POINT ink{0, 0};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (shot.At(x, y) != background) {
+        ink = POINT{std::max<LONG>(ink.x, x + 1), std::max<LONG>(ink.y, y + 1)};
+      }
+    }
+  }
+  return ink;
+}
+
 const char* ButtonName(demo::Button button) {
   return demo::kButtonNames[static_cast<std::size_t>(button)];
 }
@@ -600,13 +625,19 @@ int Layout(Driver& driver) {
       SelectObject(dc, previous);
       ReleaseDC(hwnd, dc);
     }
+    // A label sized by its text: where that text's ink reaches, painted without a bound.
+    std::string ink;
+    if (c.kind == controls::Kind::Label && c.sizing != controls::Sizing::Fixed) {
+      const POINT reach = PaintedInk(hwnd);
+      ink = ", \"ink\": [" + std::to_string(reach.x) + ", " + std::to_string(reach.y) + "]";
+    }
     out += std::string(first ? "" : ", ") + "{\"name\": \"" + c.name +
            "\", \"face\": " + Json(Utf8(face)) +
            ", \"fixedPitch\": " + (fixedPitch ? "true" : "false") + ", \"parent\": \"" +
            parentName + "\", \"rect\": [" + std::to_string(rect.left) + ", " +
            std::to_string(rect.top) + ", " + std::to_string(rect.right - rect.left) + ", " +
            std::to_string(rect.bottom - rect.top) + "], \"text\": " + Json(Utf8(TextOf(hwnd))) +
-           "}";
+           ink + "}";
     first = false;
   }
   Print(out + "]}");
