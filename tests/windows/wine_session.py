@@ -303,8 +303,25 @@ def program(prefix, exe_dir, table, shots):
                 sys.exit("the window did not appear")
             shot = shots / "windows-idle.png"
             x, y, w, h = geometry
-            subprocess.run(["import", "-display", display.name, "-window", "root", "-crop",
-                            "%dx%d+%d+%d" % (w, h, x, y), "+repage", str(shot)], check=True)
+            # Painted, which a busy machine may do a while after placing it: the code panel
+            # and the screen in their colours, or a generous time gone.
+            deadline = time.monotonic() + 60
+            while True:
+                subprocess.run(["import", "-display", display.name, "-window", "root", "-crop",
+                                "%dx%d+%d+%d" % (w, h, x, y), "+repage", str(shot)],
+                               check=True)
+                pixels = subprocess.run(
+                    ["convert", str(shot), "-format",
+                     "%[pixel:p{60,400}] %[pixel:p{700,450}] %[pixel:p{400,60}]", "info:"],
+                    capture_output=True, text=True, check=True).stdout.split()
+                unpainted = [
+                    (where, got, wanted) for where, got, wanted in (
+                        ("code panel", pixels[0], "white"),
+                        ("screen", pixels[1], "srgb(255,251,240)"))
+                    if got not in (wanted, "srgb(255,255,255)" if wanted == "white" else wanted)]
+                if not unpainted or time.monotonic() > deadline:
+                    break
+                time.sleep(0.5)
             if [w, h] != list(CLIENT):
                 failures.append("the window is %d x %d" % (w, h))
             # Centred on the screen, which has no task bar here; the client area stands below
@@ -312,15 +329,9 @@ def program(prefix, exe_dir, table, shots):
             sw, sh = (int(v) for v in SCREEN.split("x")[:2])
             if abs(x - (sw - w) // 2) > 1 or not 0 <= y - (sh - h) // 2 <= 40:
                 failures.append("the window is not centred: at %d, %d" % (x, y))
-            pixels = subprocess.run(
-                ["convert", str(shot), "-format",
-                 "%[pixel:p{60,400}] %[pixel:p{700,450}] %[pixel:p{400,60}]", "info:"],
-                capture_output=True, text=True, check=True).stdout.split()
             print("note idle pixels (code panel, screen, task line): %s" % " ".join(pixels))
-            for where, got, wanted in (("code panel", pixels[0], "white"),
-                                       ("screen", pixels[1], "srgb(255,251,240)")):
-                if got not in (wanted, "srgb(255,255,255)" if wanted == "white" else wanted):
-                    failures.append("%s is %s, expected %s" % (where, got, wanted))
+            for where, got, wanted in unpainted:
+                failures.append("%s is %s, expected %s" % (where, got, wanted))
             result = run_wine(prefix, display.name,
                               [str(Path(exe_dir) / "window_driver.exe"), "remote"], timeout=300)
             lines = [l for l in result.stdout.decode("utf-8").splitlines() if l.strip()]
