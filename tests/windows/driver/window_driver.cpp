@@ -321,8 +321,9 @@ class Report {
 
 constexpr int kShortInterval = 40;
 // How long a wait for ticks or a run may take: generous, since a busy machine delays every
-// tick, and a wait that holds returns at once.
-constexpr DWORD kTicksLimit = 60000;
+// tick, and a wait that holds returns at once; short enough that every scenario waiting in
+// vain still reports within the session's time.
+constexpr DWORD kTicksLimit = 30000;
 const std::wstring kEndMessage = L"Программа закончена...";
 
 bool EndsWith(const std::wstring& text, const std::wstring& tail) {
