@@ -79,11 +79,10 @@ class Ticking(browser.PageTest):
         self.assertEqual(shown, [self.said(k) for k in range(len(shown))],
                          "%s: not the steps of a run in order, each once" % what)
 
-    def assertOneStepPerTick(self, presses=1):
-        """Pauses, then checks that every tick so far performed exactly one step: the page
-        recorded the steps of a run in order, one per press that steps and one per tick, it
-        shows the last of them, and no two ticks came together."""
-        self.browser.click("bbPauseAuto")
+    def assertTicksStepped(self, presses):
+        """Every tick so far performed exactly one step: the page recorded the steps of a
+        run in order, one per press that steps and one per tick, and no two ticks came
+        together. Returns the steps recorded."""
         log = self.browser.driver.execute_script("return window.__arrayLoops.tickLog;")
         ticks = [e["start"] for e in log if e["source"] == "tick"]
         self.assertTrue(ticks, "no tick came")
@@ -92,10 +91,17 @@ class Ticking(browser.PageTest):
         self.assertEqual(len(shown), presses + len(ticks),
                          "%d steps recorded for %d presses and %d ticks" % (
                              len(shown), presses, len(ticks)))
-        self.assertEqual(self.shown(self.browser.read_state()), shown[-1],
-                         "the page does not show its last step")
         gaps = [b - a for a, b in zip(ticks, ticks[1:])]
         self.assertFalse([g for g in gaps if g < 500], "two ticks in quick succession: %r" % gaps)
+        return shown
+
+    def assertOneStepPerTick(self, presses=1):
+        """Pauses, then checks that every tick so far performed exactly one step and the
+        page shows the last of them."""
+        self.browser.click("bbPauseAuto")
+        shown = self.assertTicksStepped(presses)
+        self.assertEqual(self.shown(self.browser.read_state()), shown[-1],
+                         "the page does not show its last step")
 
 
 class AutomaticStepping(Ticking):
@@ -138,6 +144,7 @@ class AutomaticStepping(Ticking):
         self.assertRun(self.wait_for_steps(len(shown) + 3), "Pause again and two ticks")
 
         self.browser.click("bbStop")
+        self.assertTicksStepped(presses=2)  # Auto and Next
         stopped = self.browser.read_state()
         self.assertEqual(stopped["buttons"], browser.IDLE)
         self.assertEqual(stopped["announcer"], self.facts["endMessage"])
