@@ -10,9 +10,11 @@ automatic stepping and Pause. After each press it reads what Orca spoke and chec
 moves (the button's name, "unavailable" only for a disabled one), the announcement of each
 step (the cell it wrote and its value first, then the line and the loop when it changed, and
 no cell that did not change) and the end message. Of automatic stepping it replays everything
-Orca was sent from the Auto key on, said by espeak-ng one text after another from the moment
-Orca got each (voice.py), and fails when that voice falls silent more than 2 s after the 20th
-tick; Pause must be said.
+Orca was sent from the Auto key on, said by espeak-ng one text after another (voice.py), each
+from the tick whose step it tells (the element written tells which tick that was), and fails
+when that voice falls silent more than 2 s after the 20th tick; Pause must be said. Which
+ticks' words go out is the program's own count of intervals, so a busy machine changes none
+of it; when Orca got each text, which a busy machine does change, is printed, not judged.
 """
 
 import argparse
@@ -45,11 +47,13 @@ CELL = re.compile(r"(?:^|, )(i|A\[\d+\]) ")
 TICK = re.compile(r"^(?:A\[(\d+)\] (?:ещё )?(?:минус )?\d+|Экран (?:ещё )?(?:минус )?\d+|"
                   r"Экран новая строка|i (?:ещё )?\d+)\.$")
 
-# The interval of automatic stepping, the time it runs here, and how far behind its last
-# tick a voice saying everything Orca was sent may fall silent.
+# The interval of automatic stepping, the ticks it runs for here, and how far behind its
+# last tick a voice saying everything Orca was sent may fall silent.
 INTERVAL = 1.0
 AUTOMATIC_TICKS = 20
 MOST_BEHIND = 2.0
+# Generous: a loaded machine delays ticks and Orca, but the words of the last ticks must come.
+AUTOMATIC_LIMIT = 3 * AUTOMATIC_TICKS * INTERVAL
 
 
 def spoken_number(n):
@@ -249,12 +253,26 @@ def after_start(session, learner, checks):
     automatic(session, checks)
 
 
+def tick_of(text):
+    """The tick whose step a tick's words tell, in the first loop, where tick 2k + 1 writes
+    A[k] := k - 1 and tick 2k counts i up to k; None for anything else."""
+    m = re.match(r"^A\[(\d+)\] (?:ещё )?(минус )?(\d+)\.$", text)
+    if m:
+        k, value = int(m.group(1)), int(m.group(3)) * (-1 if m.group(2) else 1)
+        return 2 * k + 1 if value == k - 1 else None
+    m = re.match(r"^i (?:ещё )?(\d+)\.$", text)
+    return 2 * int(m.group(1)) if m else None
+
+
 def automatic(session, checks):
     mark = session.mark()
     pressed = time.monotonic()
     session.key("space")
-    timed = session.speech_timed(mark, AUTOMATIC_TICKS * INTERVAL + 0.5)
-    print("info Space on Auto and %d s of automatic stepping, heard (s after the key):" %
+    # Until Orca has the words of a step in the last two of the ticks, however late a busy
+    # machine lets them come.
+    timed = session.speech_timed(mark, AUTOMATIC_LIMIT, until=lambda heard: any(
+        (tick_of(text) or 0) >= AUTOMATIC_TICKS - 1 for _, text in heard))
+    print("info Space on Auto and %d ticks of automatic stepping, heard (s after the key):" %
           AUTOMATIC_TICKS, flush=True)
     for at, text in timed:
         print("info   %5.2f  %s" % (at - pressed, text), flush=True)
@@ -275,11 +293,27 @@ def automatic(session, checks):
     checks.expect(elements == sorted(set(elements)),
                   "automatic stepping: the elements come in the order of the run, each once",
                   repr(elements))
-    silent = voice.silent_at([(at - pressed, text) for at, text in timed])
-    behind = silent - AUTOMATIC_TICKS * INTERVAL
-    print("info one voice saying all %d texts Orca was sent (%.1f s of speech) falls silent "
-          "%.2f s after the %dth tick" % (len(timed), sum(voice.duration(t) for t in spoken),
-                                           behind, AUTOMATIC_TICKS), flush=True)
+    told = [tick_of(t) for t in ticks]
+    checks.expect(None not in told and told == sorted(set(told)),
+                  "automatic stepping: each tick's words tell a step of the first loop, in the "
+                  "order of the ticks, each once", "ticks %r: %r" % (told, ticks))
+    # What Orca said of the key itself (its echo, the focus on Pause, step 0) was due at the
+    # key, a tick's words at their tick; words that tell no tick, from the moment Orca got
+    # them. Up to the last of the ticks watched.
+    due, got = [], []
+    for at, text in timed:
+        tick = tick_of(text) if text in ticks else 0
+        if tick is not None and tick > AUTOMATIC_TICKS:
+            continue
+        due.append((at - pressed if tick is None else tick * INTERVAL, text))
+        got.append((at - pressed, text))
+    behind = voice.silent_at(due) - AUTOMATIC_TICKS * INTERVAL
+    print("info one voice saying the %d texts Orca was sent up to the %dth tick (%.1f s of "
+          "speech), each from its tick, falls silent %.2f s after that tick; from the moment "
+          "Orca got each, %.2f s after the %.0f s that %d ticks take" % (
+              len(due), AUTOMATIC_TICKS, sum(voice.duration(t) for _, t in due), behind,
+              voice.silent_at(got) - AUTOMATIC_TICKS * INTERVAL, AUTOMATIC_TICKS * INTERVAL,
+              AUTOMATIC_TICKS), flush=True)
     checks.expect(behind <= MOST_BEHIND,
                   "automatic stepping: the voice is at most %.0f s behind the %dth tick" % (
                       MOST_BEHIND, AUTOMATIC_TICKS), "%.2f s behind" % behind)

@@ -180,7 +180,7 @@ def main():
         press(buttons["Next"])
         checks.expect(pump(10, lambda: recorder.has("object:text-changed:insert", "A[0]", "-1")),
                       "Next: the reader hears A[0]'s new value -1", repr(recorder.heard))
-        pump(2, lambda: cell(cells["i"])[1] == READ)
+        pump(10, lambda: cell(cells["i"])[1] == READ)
         checks.equal(cell(cells["A[0]"]), ("-1", WRITTEN), "Next: A[0] says -1, written")
         checks.equal(cell(cells["i"]), ("0", READ), "Next: i says 0, read")
         checks.equal({n: cell(c) for n, c in cells.items() if n not in ("i", "A[0]")},

@@ -376,16 +376,16 @@ class OrcaSession:
         return self.spoken_since(mark)
 
 
-    def speech_timed(self, mark, seconds, step=0.05):
-        """Watches Orca's log for the given seconds; returns (when Orca spoke it, text) for
-        every utterance since the mark, the time on time.monotonic()'s clock as the log
-        showed it, within a step."""
+    def speech_timed(self, mark, seconds, step=0.05, until=None):
+        """Watches Orca's log for the given seconds, or until until(what was heard) holds;
+        returns (when Orca spoke it, text) for every utterance since the mark, the time on
+        time.monotonic()'s clock as the log showed it, within a step."""
         heard = []
         deadline = time.monotonic() + seconds
         while True:
             now = time.monotonic()
             spoken = self.spoken_since(mark)
             heard.extend((now, text) for text in spoken[len(heard):])
-            if now >= deadline:
+            if now >= deadline or (until is not None and until(heard)):
                 return heard
             time.sleep(step)

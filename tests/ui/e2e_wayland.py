@@ -120,10 +120,16 @@ def main():
             names = [fresh(row).name for row in rows]
             return next((n for n in names if CURRENT in n), None)
 
-        # Weston shows the window at its size, with nothing drawn around it.
+        # Weston shows the window at its size, with nothing drawn around it, once it has
+        # composed the window's first frame, which a busy machine may take a while to do.
         pump(10, lambda: can_press(buttons["Start"]))
-        time.sleep(1)
-        box = window_box(screenshot(env, folder, "idle"))
+        deadline = time.monotonic() + 30
+        while True:
+            box = window_box(screenshot(env, folder, "idle"))
+            if (box is not None and (box[2] - box[0], box[3] - box[1]) == FRAME
+                    or time.monotonic() > deadline):
+                break
+            time.sleep(0.2)
         checks.expect(box is not None and (box[2] - box[0], box[3] - box[1]) == FRAME,
                       "on screen the window is exactly its frame of %d x %d: no decoration "
                       "around it offers minimise or maximise" % FRAME, "box %r" % (box,))

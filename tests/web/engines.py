@@ -192,17 +192,31 @@ class WebKit(_Engine):
         self.driver.set_script_timeout(120)
 
     def set_viewport(self, width, height, device_scale=1, mobile=False):
-        # The window's frame and toolbar take what they take: the window grows by that much.
+        # The window's frame and toolbar take what they take: the window grows by that much,
+        # reckoned once the page has taken the size before, which a busy machine delays.
         self.driver.set_window_size(width, height)
-        for _ in range(5):
-            inner = self.driver.execute_script("return [innerWidth, innerHeight];")
+        deadline = time.monotonic() + 60
+        while True:
+            inner = self.settled_inner()
             if inner == [width, height]:
                 return
+            if time.monotonic() > deadline:
+                raise RuntimeError("MiniBrowser's viewport stays %r, not %r" % (
+                    inner, [width, height]))
             size = self.driver.get_window_size()
             self.driver.set_window_size(size["width"] + width - inner[0],
                                         size["height"] + height - inner[1])
+
+    def settled_inner(self):
+        """The page's viewport once two readings a moment apart agree (at most a few s)."""
+        inner = None
+        for _ in range(50):
             time.sleep(0.1)
-        raise RuntimeError("MiniBrowser's viewport stays %r, not %r" % (inner, [width, height]))
+            now = self.driver.execute_script("return [innerWidth, innerHeight];")
+            if now == inner:
+                break
+            inner = now
+        return inner
 
     def click(self, element_id, times=1):
         x, y = self.middle(element_id)

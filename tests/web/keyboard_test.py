@@ -70,7 +70,8 @@ class Keyboard(browser.PageTest):
         self.browser.run(0, 90)
         self.browser.click("bbPauseAuto")
         self.browser.driver.execute_script("document.getElementById('bbPauseAuto').focus();")
-        deadline = time.monotonic() + 10
+        # Generous: a busy machine may delay the tick, but it must come.
+        deadline = time.monotonic() + 60
         while self.browser.read_state()["buttons"] != browser.IDLE:
             self.assertLess(time.monotonic(), deadline, "the last tick never came")
             time.sleep(0.05)

@@ -50,7 +50,12 @@ class NoNetwork(browser.PageTest):
         self.browser.click("TabSheet1Tab")
         self.browser.click("bbStop")
         self.browser.click("bbAuto")
-        time.sleep(2.5)  # two ticks
+        # Two ticks, however long a busy machine makes them take.
+        deadline = time.monotonic() + 60
+        while len([e for e in self.browser.driver.execute_script(
+                "return window.__arrayLoops.tickLog;") if e["source"] == "tick"]) < 2:
+            self.assertLess(time.monotonic(), deadline, "no two ticks came")
+            time.sleep(0.05)
         self.browser.click("bbStop")
         seen = self.requests()
 

@@ -402,8 +402,25 @@ def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False, exe=None
             sw, sh = (int(v) for v in screen.split("x")[:2])
             shot = shots / ("windows-idle-%dx%d.png" % (sw, sh) if framed else "windows-idle.png")
             x, y, w, h = geometry
-            subprocess.run(["import", "-display", display.name, "-window", "root", "-crop",
-                            "%dx%d+%d+%d" % (w, h, x, y), "+repage", str(shot)], check=True)
+            # Painted, which a busy machine may do a while after placing it: the code panel
+            # and the screen in their colours, or a generous time gone. The framed window's
+            # shot has the frame in it, so its colours stand elsewhere and go unread.
+            deadline = time.monotonic() + 60
+            while True:
+                subprocess.run(["import", "-display", display.name, "-window", "root", "-crop",
+                                "%dx%d+%d+%d" % (w, h, x, y), "+repage", str(shot)],
+                               check=True)
+                pixels = [] if framed else subprocess.run(
+                    ["convert", str(shot), "-format",
+                     "%[pixel:p{60,400}] %[pixel:p{700,450}] %[pixel:p{400,60}]", "info:"],
+                    capture_output=True, text=True, check=True).stdout.split()
+                unpainted = [
+                    (where, got, wanted) for (where, wanted), got in zip(
+                        (("code panel", "white"), ("screen", "srgb(255,251,240)")), pixels)
+                    if got not in (wanted, "srgb(255,255,255)" if wanted == "white" else wanted)]
+                if not unpainted or time.monotonic() > deadline:
+                    break
+                time.sleep(0.5)
             if framed:
                 # The whole window, frame and title bar, on the work area and centred on it.
                 print("note the whole window: %d x %d at %d, %d" % (w, h, x, y))
@@ -417,16 +434,10 @@ def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False, exe=None
             # the title bar that Wine reckons with and the absent window manager would draw.
             elif abs(x - (sw - w) // 2) > 1 or not 0 <= y - (sh - h) // 2 <= 40:
                 failures.append("the window is not centred: at %d, %d" % (x, y))
-            pixels = [] if framed else subprocess.run(
-                ["convert", str(shot), "-format",
-                 "%[pixel:p{60,400}] %[pixel:p{700,450}] %[pixel:p{400,60}]", "info:"],
-                capture_output=True, text=True, check=True).stdout.split()
             if pixels:
                 print("note idle pixels (code panel, screen, task line): %s" % " ".join(pixels))
-            wanted_pixels = (("code panel", "white"), ("screen", "srgb(255,251,240)"))
-            for (where, wanted), got in zip(wanted_pixels, pixels):
-                if got not in (wanted, "srgb(255,255,255)" if wanted == "white" else wanted):
-                    failures.append("%s is %s, expected %s" % (where, got, wanted))
+            for where, got, wanted in unpainted:
+                failures.append("%s is %s, expected %s" % (where, got, wanted))
             result = run_wine(prefix, display.name,
                               [str(Path(exe_dir) / "window_driver.exe"), "remote"], timeout=300)
             lines = [l for l in result.stdout.decode("utf-8").splitlines() if l.strip()]

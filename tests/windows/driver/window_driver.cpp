@@ -346,6 +346,10 @@ class Report {
 };
 
 constexpr int kShortInterval = 40;
+// How long a wait for ticks or a run may take: generous, since a busy machine delays every
+// tick, and a wait that holds returns at once; short enough that every scenario waiting in
+// vain still reports within the session's time.
+constexpr DWORD kTicksLimit = 30000;
 const std::wstring kEndMessage = L"Программа закончена...";
 
 bool EndsWith(const std::wstring& text, const std::wstring& tail) {
@@ -411,7 +415,13 @@ void KeysMoveAndPress(Driver& d, Report& r) {
     HWND target = GetFocus();
     PostMessageW(target, WM_KEYDOWN, vk, 0);
     PostMessageW(target, WM_KEYUP, vk, 0xC0000000);
-    d.Pump(100);
+    // Until the window has taken both, however long that takes.
+    d.PumpUntil(
+        [] {
+          MSG msg;
+          return PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) == FALSE;
+        },
+        kTicksLimit);
   };
   const auto name = [&] {
     HWND focused = GetFocus();
@@ -443,7 +453,8 @@ void AutoWithPause(Driver& d, Report& r) {
   r.Check(d.Form().Core().trace.NextStep == demo::step::kLoop1Body, "Auto did not step at once");
   r.Check(d.Buttons() == "00101", "Auto: buttons " + d.Buttons());
   const int afterAuto = d.Shown();
-  r.Check(d.PumpUntil([&] { return d.Shown() >= afterAuto + 3; }, 5000), "no three ticks came");
+  r.Check(d.PumpUntil([&] { return d.Shown() >= afterAuto + 3; }, kTicksLimit),
+          "no three ticks came");
   d.Click(demo::Button::PauseAuto);
   const auto paused = d.Form().Core().trace.NextStep;
   const int afterPause = d.Shown();
@@ -457,7 +468,7 @@ void AutoWithPause(Driver& d, Report& r) {
   d.Click(demo::Button::PauseAuto);
   r.Check(d.Buttons() == "00101", "Pause again: buttons " + d.Buttons());
   r.Check(d.Form().Timer1().Enabled(), "Pause again did not arm the timer");
-  r.Check(d.PumpUntil([&] { return d.Buttons() == "10010"; }, 20000),
+  r.Check(d.PumpUntil([&] { return d.Buttons() == "10010"; }, 2 * kTicksLimit),
           "the automatic run did not end");
   r.Check(EndsWith(d.Screen(), kEndMessage) || EndsWith(d.Screen(), kEndMessage + L"\n"),
           "no end message after the automatic run");
@@ -469,7 +480,8 @@ void StopDuringAuto(Driver& d, Report& r) {
   d.Form().Timer1().SetInterval(kShortInterval);
   d.Click(demo::Button::Auto);
   const int afterAuto = d.Shown();
-  r.Check(d.PumpUntil([&] { return d.Shown() >= afterAuto + 30; }, 10000), "no 30 ticks came");
+  r.Check(d.PumpUntil([&] { return d.Shown() >= afterAuto + 30; }, kTicksLimit),
+          "no 30 ticks came");
   d.Click(demo::Button::Stop);
   const int afterStop = d.Shown();
   r.Check(d.Buttons() == "10010", "Stop: buttons " + d.Buttons());
@@ -505,7 +517,7 @@ void SecondPage(Driver& d, Report& r) {
   SendMessageW(tabs, WM_LBUTTONUP, 0, at);
   const int onSecond = d.Shown();
   r.Check(IsWindowVisible(memo) && !IsWindowVisible(first), "the second page is not in front");
-  r.Check(d.PumpUntil([&] { return d.Shown() > onSecond + 2; }, 5000),
+  r.Check(d.PumpUntil([&] { return d.Shown() > onSecond + 2; }, kTicksLimit),
           "automatic stepping stopped on the second page");
   std::wstring program;
   for (std::size_t k = 0; k < demo::kProgramLines.size(); ++k) {
@@ -717,9 +729,16 @@ int Remote() {
     Print("FAIL remote: no TForm1 window");
     return 1;
   }
-  Sleep(300);
-  HWND start = FindChildNamed(window, L"Start");
-  HWND next = FindChildNamed(window, L"Next");
+  // Its buttons come with it, but on a busy machine not at once.
+  HWND start = nullptr;
+  HWND next = nullptr;
+  for (int k = 0; k < 600 && (start == nullptr || next == nullptr); ++k) {
+    start = FindChildNamed(window, L"Start");
+    next = FindChildNamed(window, L"Next");
+    if (start == nullptr || next == nullptr) {
+      Sleep(100);
+    }
+  }
   if (start == nullptr || next == nullptr) {
     Print("FAIL remote: no Start or Next button");
     return 1;
