@@ -30,46 +30,21 @@
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "control_ids.h"
 #include "demonstration.h"
 #include "facts.h"
 #include "focus.h"
 #include "form1_controls.h"
 #include "narration.h"
+#include "text.h"
 #include "words.h"
 
 namespace {
 
-// ---- text ----------------------------------------------------------------------------------
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
-                      nullptr, nullptr);
-  return out;
-}
-
-void Print(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
+using console::Print;
+using console::Report;
+using console::Utf8;
 
 // ---- what an object says -------------------------------------------------------------------
 
@@ -349,31 +324,6 @@ std::wstring ScreenText(const demo::Scene& scene) {
   }
   return rows;
 }
-
-class Report {
- public:
-  void Check(bool holds, const std::string& what) {
-    if (!holds) {
-      failures_.push_back(what);
-    }
-  }
-  void End(const std::string& name) {
-    if (failures_.empty()) {
-      Print("ok " + name);
-    } else {
-      for (const std::string& what : failures_) {
-        Print("FAIL " + name + ": " + what);
-      }
-      failed_ = true;
-    }
-    failures_.clear();
-  }
-  bool Failed() const { return failed_; }
-
- private:
-  std::vector<std::string> failures_;
-  bool failed_ = false;
-};
 
 class Listener {
  public:

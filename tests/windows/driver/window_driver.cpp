@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "facts.h"
 #include "form1_controls.h"
 #include "form_table.h"
@@ -36,17 +37,9 @@
 
 namespace {
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
-                      nullptr, nullptr);
-  return out;
-}
+using console::Print;
+using console::Report;
+using console::Utf8;
 
 std::string Json(const std::string& text) {
   std::string out = "\"";
@@ -72,12 +65,6 @@ std::string Json(const std::string& text) {
     }
   }
   return out + "\"";
-}
-
-void Print(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
 }
 
 // The text a control holds, asked of the control itself: GetWindowText would read only
@@ -319,31 +306,6 @@ int Checkpoints(Driver& driver, int argc, wchar_t** argv) {
 }
 
 // ---- scenarios -----------------------------------------------------------------------------
-
-class Report {
- public:
-  void Check(bool holds, const std::string& what) {
-    if (!holds) {
-      failures_.push_back(what);
-    }
-  }
-  void End(const std::string& name) {
-    if (failures_.empty()) {
-      Print("ok " + name);
-    } else {
-      for (const std::string& what : failures_) {
-        Print("FAIL " + name + ": " + what);
-      }
-      failed_ = true;
-    }
-    failures_.clear();
-  }
-  bool Failed() const { return failed_; }
-
- private:
-  std::vector<std::string> failures_;
-  bool failed_ = false;
-};
 
 constexpr int kShortInterval = 40;
 // How long a wait for ticks or a run may take: generous, since a busy machine delays every
