@@ -71,13 +71,7 @@ namespace {
 RECT DrawnInk(HFONT font, const std::wstring& text, SIZE extent) {
   const int width = 2 * extent.cx + 2 * extent.cy + 8;
   const int height = 2 * extent.cy + 8;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = gdi::TopDownInfo(width, height);
   RECT ink{width, height, 0, 0};
   const gdi::MemoryDc dc(CreateCompatibleDC(nullptr));
   void* bits = nullptr;

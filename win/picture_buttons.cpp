@@ -15,13 +15,7 @@ namespace {
 
 // A 32-bit top-down DIB section with these premultiplied pixels, or a greyed copy of them.
 gdi::Bitmap PictureBitmap(const std::uint32_t* pixels, int side, bool greyed) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = side;
-  info.bmiHeader.biHeight = -side;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = gdi::TopDownInfo(side, side);
   void* bits = nullptr;
   gdi::Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap || bits == nullptr) {

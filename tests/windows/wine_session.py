@@ -373,6 +373,16 @@ def find_window(display):
     return None
 
 
+def wait_for_exit(app, failures):
+    """The program, told to close, ends within a generous time with exit code 0."""
+    try:
+        code = app.wait(30)
+        if code != 0:
+            failures.append("the program ended with %d" % code)
+    except subprocess.TimeoutExpired:
+        failures.append("closing did not end the program")
+
+
 def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False, exe=None):
     """The real program file: started as a teacher would, driven from another process.
     `framed`: Wine draws the frame, so the X window is the whole window. `exe`: the program
@@ -451,12 +461,7 @@ def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False, exe=None
                     failures.append("a complete run took %d clicks on Next" % seen["clicks"])
                 if seen["screen"] != end_screen:
                     failures.append("the screen after the run: %r" % seen["screen"])
-            try:
-                code = app.wait(30)
-                if code != 0:
-                    failures.append("the program ended with %d" % code)
-            except subprocess.TimeoutExpired:
-                failures.append("closing did not end the program")
+            wait_for_exit(app, failures)
         finally:
             if app.poll() is None:
                 app.kill()
@@ -485,12 +490,7 @@ def listen(prefix, exe_dir):
             print("\n".join(lines), flush=True)
             if result.returncode != 0 or not any(l.startswith("ok ") for l in lines):
                 failures.append("the client ended with %d" % result.returncode)
-            try:
-                code = app.wait(30)
-                if code != 0:
-                    failures.append("the program ended with %d" % code)
-            except subprocess.TimeoutExpired:
-                failures.append("closing did not end the program")
+            wait_for_exit(app, failures)
         finally:
             if app.poll() is None:
                 app.kill()

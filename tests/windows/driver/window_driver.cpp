@@ -95,13 +95,7 @@ class Capture {
     GetClientRect(hwnd, &client);
     width_ = client.right;
     height_ = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = gdi::TopDownInfo(width_, height_);
     void* bits = nullptr;
     HDC screen = GetDC(hwnd);
     HDC memory = CreateCompatibleDC(screen);
