@@ -376,7 +376,7 @@ def find_window(display):
 def wait_for_exit(app, failures):
     """The program, told to close, ends within a generous time with exit code 0."""
     try:
-        code = app.wait(30)
+        code = app.wait(120)
         if code != 0:
             failures.append("the program ended with %d" % code)
     except subprocess.TimeoutExpired:
@@ -399,16 +399,22 @@ def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False, exe=None
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             # Where it stands once it has stopped moving: placed, centred, shown, painted.
-            geometry, steady = None, 0
-            for _ in range(300):
+            # Generous: a busy machine may take a minute or more to start a prefix's Wine
+            # server and the program in it; a program that ended says so at once.
+            geometry, steady, limit = None, 0, 240
+            deadline = time.monotonic() + limit
+            while time.monotonic() < deadline and app.poll() is None:
                 now = find_window(display.name)
                 steady = steady + 1 if now is not None and now == geometry else 0
                 geometry = now
                 if steady >= 5:
                     break
                 time.sleep(0.2)
+            if app.poll() is not None:
+                sys.exit("the program ended with %d before its window stood still" %
+                         app.returncode)
             if geometry is None:
-                sys.exit("the window did not appear")
+                sys.exit("the window did not appear within %d s" % limit)
             sw, sh = (int(v) for v in screen.split("x")[:2])
             shot = shots / ("windows-idle-%dx%d.png" % (sw, sh) if framed else "windows-idle.png")
             x, y, w, h = geometry
