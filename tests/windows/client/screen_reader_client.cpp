@@ -50,6 +50,8 @@ using console::Utf8;
 
 struct Said {
   bool found = false;
+  // The first failure in reading it, for the report.
+  HRESULT failure = S_OK;
   std::wstring name, value, description;
   long role = 0;
   long states = 0;
@@ -74,7 +76,13 @@ Said Read(IAccessible* object, const VARIANT& child) {
     return said;
   }
   said.found = true;
-  said.name = TextOf([&](BSTR* text) { return object->get_accName(child, text); });
+  const auto noted = [&](HRESULT result) {
+    if (FAILED(result) && said.failure == S_OK) {
+      said.failure = result;
+    }
+    return result;
+  };
+  said.name = TextOf([&](BSTR* text) { return noted(object->get_accName(child, text)); });
   said.value = TextOf([&](BSTR* text) { return object->get_accValue(child, text); });
   said.description = TextOf([&](BSTR* text) { return object->get_accDescription(child, text); });
   VARIANT v;
@@ -101,9 +109,12 @@ VARIANT Self() {
 // A window's client object, read from another process as a screen reader reads it.
 Said ReadWindow(HWND hwnd) {
   IAccessible* object = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                        reinterpret_cast<void**>(&object)))) {
-    return {};
+  const HRESULT found = AccessibleObjectFromWindow(
+      hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&object));
+  if (FAILED(found)) {
+    Said none;
+    none.failure = found;
+    return none;
   }
   const Said said = Read(object, Self());
   object->Release();
@@ -789,14 +800,30 @@ int wmain() {
     l.Settle();
     // How many ticks came: the shadow that ticked as often shows what the window shows.
     std::vector<std::wstring> shown;
+    HRESULT failure = S_OK;
+    const auto read = [&](HWND hwnd) {
+      const Said said = ReadWindow(hwnd);
+      if (failure == S_OK) {
+        failure = said.failure;
+      }
+      shown.push_back(said.name);
+    };
     for (int line = 1; line <= 15; ++line) {
-      shown.push_back(ReadWindow(l.Row(line)).name);
+      read(l.Row(line));
     }
     for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
-      shown.push_back(ReadWindow(l.Cell(slot)).name);
+      read(l.Cell(slot));
+    }
+    if (FAILED(failure)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "%08lx", static_cast<unsigned long>(failure));
+      Print(std::string("note reading the rows and cells after Pause failed: ") + code);
     }
     std::optional<int> ticks;
     std::vector<Expected> replayed;
+    // The nearest replay, for the report when none matches.
+    std::size_t fewest = shown.size() + 1;
+    std::string nearest;
     for (int n = 0; n <= 200 && !ticks; ++n) {
       std::vector<Action> tried = history;
       tried.insert(tried.end(), static_cast<std::size_t>(n), Action{Act::Tick});
@@ -812,8 +839,21 @@ int wmain() {
       if (words == shown) {
         ticks = n;
       }
+      std::size_t differ = 0;
+      std::string report;
+      for (std::size_t k = 0; k < shown.size(); ++k) {
+        if (words[k] != shown[k]) {
+          ++differ;
+          report += " [" + Utf8(shown[k]) + " | want " + Utf8(words[k]) + "]";
+        }
+      }
+      if (differ < fewest) {
+        fewest = differ;
+        nearest = "after " + std::to_string(n) + " ticks:" + report;
+      }
     }
-    r.Check(ticks.has_value(), "the window shows no scene of automatic stepping");
+    r.Check(ticks.has_value(),
+            "the window shows no scene of automatic stepping; nearest " + nearest);
     if (ticks) {
       history.insert(history.end(), static_cast<std::size_t>(*ticks), Action{Act::Tick});
       std::vector<std::wstring> want;
