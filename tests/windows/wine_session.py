@@ -33,12 +33,12 @@ Wine gets no display of the desktop's, no sound, no Mono or Gecko installer and 
 output.
 """
 
+import contextlib
 import json
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
@@ -373,6 +373,20 @@ def find_window(display):
     return None
 
 
+@contextlib.contextmanager
+def started(prefix, env, exe):
+    """The program file started under Wine, as a teacher starts it; killed if it still runs
+    at the end, and the prefix's Wine server ended with it."""
+    app = subprocess.Popen([wine_binary(), exe], env=env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        yield app
+    finally:
+        if app.poll() is None:
+            app.kill()
+        stop_server(prefix)
+
+
 def wait_for_exit(app, failures):
     """The program, told to close, ends within a generous time with exit code 0."""
     try:
@@ -394,10 +408,7 @@ def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False, exe=None
     failures = []
     with Display(screen) as display:
         env = environment(prefix, display.name)
-        exe = [wine_binary(), exe or str(Path(exe_dir) / "array-loops.exe")]
-        app = subprocess.Popen(exe, env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
+        with started(prefix, env, exe or str(Path(exe_dir) / "array-loops.exe")) as app:
             # Where it stands once it has stopped moving: placed, centred, shown, painted.
             # Generous: a busy machine may take a minute or more to start a prefix's Wine
             # server and the program in it; a program that ended says so at once.
@@ -468,10 +479,6 @@ def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False, exe=None
                 if seen["screen"] != end_screen:
                     failures.append("the screen after the run: %r" % seen["screen"])
             wait_for_exit(app, failures)
-        finally:
-            if app.poll() is None:
-                app.kill()
-            stop_server(prefix)
     for failure in failures:
         print("FAIL " + failure)
     if not failures:
@@ -485,10 +492,7 @@ def listen(prefix, exe_dir):
     failures = []
     with Display() as display:
         env = environment(prefix, display.name)
-        app = subprocess.Popen([wine_binary(), str(Path(exe_dir) / "array-loops.exe")], env=env,
-                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-        try:
+        with started(prefix, env, str(Path(exe_dir) / "array-loops.exe")) as app:
             result = run_wine(prefix, display.name,
                               [str(Path(exe_dir) / "screen_reader_client.exe")], timeout=400)
             lines = [l for l in result.stdout.decode("utf-8", "replace").splitlines()
@@ -497,10 +501,6 @@ def listen(prefix, exe_dir):
             if result.returncode != 0 or not any(l.startswith("ok ") for l in lines):
                 failures.append("the client ended with %d" % result.returncode)
             wait_for_exit(app, failures)
-        finally:
-            if app.poll() is None:
-                app.kill()
-            stop_server(prefix)
     for failure in failures:
         print("FAIL " + failure)
     return 1 if failures else 0
