@@ -24,8 +24,23 @@ QString VariableOf(const CellPanel* cell) {
   return shown ? QString::fromStdString(demo::VariableName(*shown)) : QString();
 }
 
-// A memory cell: its caption is both its value and the whole of its text, so a reader can
-// spell it and hears it change.
+// The words a cell reads as, once each and side by side: its variable, its caption and its
+// mark ("A[0] -1 запись"), where a braille reader's review of the window finds them as one
+// piece of text; a cell the memory view has not bound has only its caption.
+QString WordsOf(const CellPanel* cell) {
+  const std::optional<demo::Cell> shown = cell->cell();
+  return shown ? QString::fromStdString(
+                     demo::CellSpeech(*shown, cell->caption().toStdString(), cell->mark()))
+               : cell->caption();
+}
+
+// Where the caption stands in the cell's words.
+int CaptionOffset(const CellPanel* cell) {
+  return cell->cell() ? static_cast<int>(VariableOf(cell).size()) + 1 : 0;
+}
+
+// A memory cell: its caption is its value, its words are its text, so a reader can spell
+// it, hears it change, and reviews it as one piece.
 class CellInterface : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit CellInterface(CellPanel* cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
@@ -52,7 +67,7 @@ class CellInterface : public QAccessibleWidget, public QAccessibleTextInterface 
     }
   }
 
-  // The caption can be read, never selected or edited.
+  // The words can be read, never selected or edited.
   void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
     *startOffset = 0;
     *endOffset = 0;
@@ -65,27 +80,29 @@ class CellInterface : public QAccessibleWidget, public QAccessibleTextInterface 
   void setCursorPosition(int /*position*/) override {}
 
   QString text(int startOffset, int endOffset) const override {
-    const QString caption = Cell()->caption();
-    const int start = std::clamp(startOffset, 0, static_cast<int>(caption.size()));
-    const int end = endOffset < 0 ? static_cast<int>(caption.size())
-                                  : std::clamp(endOffset, start, static_cast<int>(caption.size()));
-    return caption.mid(start, end - start);
+    const QString words = WordsOf(Cell());
+    const int start = std::clamp(startOffset, 0, static_cast<int>(words.size()));
+    const int end = endOffset < 0 ? static_cast<int>(words.size())
+                                  : std::clamp(endOffset, start, static_cast<int>(words.size()));
+    return words.mid(start, end - start);
   }
-  int characterCount() const override { return static_cast<int>(Cell()->caption().size()); }
+  int characterCount() const override { return static_cast<int>(WordsOf(Cell()).size()); }
 
-  // The caption stands centred in the cell, on one line.
+  // The caption stands centred in the cell, on one line; the variable and the mark are not
+  // drawn, and take no room.
   QRect characterRect(int offset) const override {
     const QString caption = Cell()->caption();
-    if (offset < 0 || offset >= caption.size()) {
+    const int at = offset - CaptionOffset(Cell());
+    if (at < 0 || at >= caption.size()) {
       return {};
     }
     const QFontMetrics metrics(Cell()->font());
     const QRect area = Cell()->rect();
     const int left = area.left() + (area.width() - metrics.horizontalAdvance(caption)) / 2;
-    const QPoint corner(left + metrics.horizontalAdvance(caption.left(offset)),
+    const QPoint corner(left + metrics.horizontalAdvance(caption.left(at)),
                         area.top() + (area.height() - metrics.height()) / 2);
     return {Cell()->mapToGlobal(corner),
-            QSize(metrics.horizontalAdvance(caption.at(offset)), metrics.height())};
+            QSize(metrics.horizontalAdvance(caption.at(at)), metrics.height())};
   }
   int offsetAtPoint(const QPoint& point) const override {
     for (int k = 0; k < characterCount(); ++k) {
@@ -180,6 +197,35 @@ QString ContentOf(QAccessibleInterface* iface) {
   return iface->text(QAccessible::Value);
 }
 
+// The words that differ between two texts, where they stand: a cell whose caption changed
+// tells of the caption alone, one whose mark changed of the mark alone.
+struct Edit {
+  int at = 0;
+  QString removed;
+  QString inserted;
+};
+
+Edit WordsChanged(const QString& was, const QString& now) {
+  const int shorter = static_cast<int>(std::min(was.size(), now.size()));
+  int head = 0;
+  while (head < shorter && was[head] == now[head]) {
+    ++head;
+  }
+  if (head < shorter || was.size() != now.size()) {
+    head = static_cast<int>(was.left(head).lastIndexOf(u' ')) + 1;
+  }
+  int tail = 0;
+  while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) {
+    ++tail;
+  }
+  if (tail > 0) {
+    const QString same = was.right(tail);
+    const int space = static_cast<int>(same.indexOf(u' '));
+    tail = space < 0 ? 0 : tail - space;
+  }
+  return {head, was.mid(head, was.size() - head - tail), now.mid(head, now.size() - head - tail)};
+}
+
 }  // namespace
 
 void Install() {
@@ -240,7 +286,8 @@ Watch::~Watch() {
   }
   if (const QString content = ContentOf(iface); content != content_) {
     if (iface->textInterface() != nullptr) {
-      QAccessibleTextUpdateEvent event(widget_, 0, content_, content);
+      const Edit edit = WordsChanged(content_, content);
+      QAccessibleTextUpdateEvent event(widget_, edit.at, edit.removed, edit.inserted);
       QAccessible::updateAccessibility(&event);
     } else if (iface->valueInterface() != nullptr) {
       QAccessibleValueChangeEvent event(widget_, content);
@@ -258,6 +305,12 @@ Announcer::Announcer(QWidget* window) : bar_(new QWidget(window)), notices_{} {
     notice->setObjectName(QStringLiteral("announcement%1").arg(k));
     notice->setProperty(kNotice, true);
     Hide(notice);
+    // A braille display flashes the labels inside a notification, and a reader speaks them
+    // in place of the notification's name, which stays empty so the words are said once.
+    auto* words = new QLabel(notice);
+    words->setObjectName(QStringLiteral("announcementWords%1").arg(k));
+    words->setTextFormat(Qt::PlainText);
+    Hide(words);
     notices_[static_cast<std::size_t>(k)] = notice;
   }
 }
@@ -268,7 +321,7 @@ void Announcer::Say(const QString& text) {
   }
   QWidget* notice = notices_[static_cast<std::size_t>(next_)];
   next_ = (next_ + 1) % kNotices;
-  notice->setAccessibleName(text);
+  notice->findChild<QLabel*>()->setText(text);
   Send(notice, QAccessible::ObjectShow);
 }
 

@@ -2,8 +2,9 @@
 
 // What a screen reader hears of the demonstration, through Qt's accessibility bridge.
 //
-// A cell says its variable as its name ("i", "A[3]"), the caption it shows as its value and
-// as its text, and its mark as its description ("не используется", "чтение", "запись").
+// A cell says its variable as its name ("i", "A[3]"), the caption it shows as its value, its
+// mark as its description ("не используется", "чтение", "запись"), and the three side by
+// side as its text ("A[3] 2 запись"), which is what a review of the window reads.
 // A listing row says its line number, its text and its marks in its name. Everything is read
 // from the state the views were last given (a cell's caption, mark and variable, a row's
 // marks), the same state they draw, never from the colours they draw it in. A Watch around a
@@ -64,9 +65,10 @@ class Watch {
 };
 
 // Says what a step did as a notification on a status line: a screen reader speaks a
-// notification when it shows, without naming its role when it stands in a status bar. The
-// status line and its notifications belong to the window but take no room, draw nothing and
-// take no input.
+// notification when it shows, without naming its role when it stands in a status bar, and
+// flashes it on a braille display. The words are the text of a label inside the
+// notification, which has no name of its own. The status line, its notifications and their
+// labels belong to the window but take no room, draw nothing and take no input.
 class Announcer {
  public:
   explicit Announcer(QWidget* window);

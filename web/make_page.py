@@ -243,7 +243,8 @@ class Page:
         if cell is None:
             fail(c["name"], "the core names no such cell")
         self.markup.append(
-            '%s<div id="%s" class="c cell" role="group" data-mark="%s" aria-label="%s">%s</div>'
+            '%s<div id="%s" class="c cell" role="group" data-mark="%s" aria-label="%s">'
+            '<span aria-hidden="true">%s</span></div>'
             % (pad, c["name"], html.escape(cell["mark"]), html.escape(cell["speech"]),
                html.escape(cell["text"])))
 

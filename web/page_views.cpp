@@ -28,10 +28,11 @@ EM_JS(void, DomRow, (int index, int current, int active, const char* speech), {
 // unchanged caption would cost the browser its layout and paint all the same.
 EM_JS(void, DomCell, (const char* id, const char* text, const char* mark, const char* speech), {
   var cell = document.getElementById(UTF8ToString(id));
-  if (text && cell.firstChild) {
-    cell.firstChild.data = UTF8ToString(text);
+  var caption = cell.firstElementChild;
+  if (text && caption.firstChild) {
+    caption.firstChild.data = UTF8ToString(text);
   } else if (text) {
-    cell.textContent = UTF8ToString(text);
+    caption.textContent = UTF8ToString(text);
   }
   if (mark) {
     cell.setAttribute("data-mark", UTF8ToString(mark));

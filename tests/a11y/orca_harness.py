@@ -389,3 +389,183 @@ class OrcaSession:
             if now >= deadline or (until is not None and until(heard)):
                 return heard
             time.sleep(step)
+
+
+# --- a braille display ------------------------------------------------------------------------
+
+# Orca has reached the braille display when it writes this line.
+BRAILLE_READY = "BRAILLE: TTY mode entered."
+# What Orca puts on the display, whole, however many cells the display has.
+BRAILLE_LINE = re.compile(r"BRAILLE LINE:  '(.*)'\s*$")
+# The socket of brltty's Virtual driver sends the text of the cells on every change.
+VISUAL_LINE = re.compile(r'^Visual "((?:[^"\\]|\\.)*)"\s*$')
+BRAILLE_CELLS = 40
+
+# Orca started from its module, not from /usr/bin/orca, which refuses to start beside another
+# Orca of the same user; the debug file is line-buffered from the start.
+ORCA_FROM_MODULE = """\
+import sys
+from orca import debug
+debug.debugLevel = debug.LEVEL_ALL
+debug.eventDebugLevel = debug.LEVEL_OFF
+debug.debugFile = open(sys.argv[2], "w", buffering=1, encoding="utf-8")
+from orca import orca
+manager = orca.getSettingsManager()
+manager.activate(sys.argv[1], {})
+sys.path.insert(0, manager.getPrefsDir())
+sys.exit(orca.main())
+"""
+
+
+def _unquoted(text):
+    """A string of the Virtual driver's protocol: backslash escapes, \\Xxx a character code."""
+    out, k = [], 0
+    while k < len(text):
+        if text[k] == "\\" and k + 1 < len(text):
+            if text[k + 1] in "Xx" and k + 3 < len(text) + 1:
+                out.append(chr(int(text[k + 2:k + 4], 16)))
+                k += 4
+                continue
+            out.append(text[k + 1])
+            k += 2
+            continue
+        out.append(text[k])
+        k += 1
+    return "".join(out)
+
+
+class BrailleSession(OrcaSession):
+    """The same desktop with Orca's speech off and its braille on a display of 40 cells:
+    brltty with its Virtual driver, which needs no hardware, listening on a socket of the
+    session and serving BrlAPI on a number of the session's own.
+
+    display_since(mark) gives the texts the 40 cells showed, in order; braille_lines_since()
+    what Orca put on the display whole (its log's "BRAILLE LINE"), before it was cut to the
+    cells."""
+
+    def __init__(self, **kwargs):
+        settings = dict(kwargs.pop("settings", None) or {})
+        settings.update({"enableSpeech": False, "enableBraille": True})
+        super().__init__(settings=settings, **kwargs)
+        self.shown = []  # (time.monotonic(), text of the cells)
+        self.brlapi = None
+        self._display_socket = None
+
+    # The voice gives way to the display.
+    def _start_speech(self):
+        if shutil.which("brltty") is None:
+            raise SessionError("brltty is missing (see scripts/debian-packages.txt)")
+        import socket
+        import threading
+        address = self._path("vr.sock")
+        for _ in range(20):
+            number = 100 + random.randrange(9000)
+            if not os.path.exists("/var/lib/BrlAPI/%d" % number):
+                break
+        self.brlapi = number
+        # Root may stay root: the socket is in a folder only its owner may enter.
+        self.brltty = self._spawn(
+            ["brltty", "-n", "-e", "-q", "-Z", "-b", "vr", "-d", "server:" + address,
+             "-A", "host=:%d,auth=none" % number, "-x", "no", "-s", "no", "-f", "/dev/null",
+             "-F", self._path("brltty.prefs"), "-U", self.folder, "-W", self.folder,
+             "-P", self._path("brltty.pid"), "--start-message=", "--stop-message="],
+            "brltty.log")
+        if not _await(lambda: os.path.exists(address) or self.brltty.poll() is not None, 10):
+            raise SessionError("brltty did not open its display socket")
+        if self.brltty.poll() is not None:
+            raise SessionError("brltty ended with %d at start-up" % self.brltty.returncode)
+        display = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        display.connect(address)
+        display.sendall(b"cells %d\n" % BRAILLE_CELLS)
+        self._display_socket = display
+
+        def read():
+            pending = b""
+            while True:
+                try:
+                    data = display.recv(4096)
+                except OSError:
+                    return
+                if not data:
+                    return
+                pending += data
+                while b"\n" in pending:
+                    line, pending = pending.split(b"\n", 1)
+                    match = VISUAL_LINE.match(line.decode("utf-8", "replace"))
+                    if match:
+                        self.shown.append((time.monotonic(), _unquoted(match.group(1))))
+
+        threading.Thread(target=read, daemon=True).start()
+        if not _await(lambda: self.shown, 10):
+            raise SessionError("the braille display shows nothing")
+        self.env["BRLAPI_HOST"] = ":%d" % number
+
+    def _start_orca(self):
+        prefs = self._path("orca-prefs")
+        os.makedirs(prefs)
+        with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
+            f.write("import orca.settings as _settings\n")
+            for name, value in sorted(self.settings.items()):
+                f.write("_settings.%s = %r\n" % (name, value))
+        launcher = self._path("orca_from_module.py")
+        with open(launcher, "w") as f:
+            f.write(ORCA_FROM_MODULE)
+        self.orca = self._spawn(["/usr/bin/python3", launcher, prefs, self.log_path], "orca.out")
+        if not _await(lambda: (ORCA_READY in self.log_text() and BRAILLE_READY in self.log_text())
+                      or self.orca.poll() is not None, 30):
+            raise SessionError("Orca did not get ready with its braille")
+        if self.orca.poll() is not None:
+            raise SessionError("Orca ended with %d at start-up" % self.orca.returncode)
+
+    def close(self):
+        # brltty removes its BrlAPI socket when it is told to end; SIGKILL would leave it.
+        brltty = getattr(self, "brltty", None)
+        if brltty is not None and brltty.poll() is None:
+            brltty.terminate()
+            try:
+                brltty.wait(5)
+            except subprocess.TimeoutExpired:
+                pass
+        if self._display_socket is not None:
+            self._display_socket.close()
+        super().close()
+        if self.brlapi is not None and (brltty is None or brltty.returncode is not None):
+            for left in ("/var/lib/BrlAPI/%d" % self.brlapi, "/var/lib/BrlAPI/.%d" % self.brlapi):
+                if os.path.exists(left) and self._ours(left):
+                    os.remove(left)
+
+    def _ours(self, path):
+        # The lock file names the process that held the number.
+        lock = os.path.join(os.path.dirname(path), ".%d" % self.brlapi)
+        try:
+            with open(lock) as f:
+                return int(f.read().split()[0]) == self.brltty.pid
+        except (OSError, ValueError, IndexError):
+            return path.endswith("/%d" % self.brlapi) and not os.path.exists(lock)
+
+    # --- what the display showed ---------------------------------------------------------
+
+    def display_mark(self):
+        return len(self.shown)
+
+    def display_since(self, mark):
+        """The texts of the 40 cells since the mark, blanks at their ends cut, in order."""
+        return [text.rstrip() for _, text in self.shown[mark:]]
+
+    def await_display(self, mark, done, seconds=10, settle=0.6):
+        """Waits until done(texts shown since the mark) holds, then until the display has not
+        changed for settle seconds, at most seconds longer; returns the texts."""
+        _await(lambda: done(self.display_since(mark)), seconds, 0.05)
+        seen = [len(self.shown), time.monotonic()]
+
+        def still():
+            if len(self.shown) != seen[0]:
+                seen[:] = [len(self.shown), time.monotonic()]
+            return time.monotonic() - seen[1] >= settle
+
+        _await(still, seconds, 0.05)
+        return self.display_since(mark)
+
+    def braille_lines_since(self, mark):
+        """What Orca put on the display whole since the log's mark, in order."""
+        return [m.group(1) for m in map(BRAILLE_LINE.search, self.log_lines()[mark:]) if m]
