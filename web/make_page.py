@@ -297,7 +297,8 @@ class Page:
         """The listing's rows as the core starts them: the program lines, or their numbers."""
         rows = self.idle["rows"]
         if kind == "lines":
-            return ['%s<div role="listitem"%s%s aria-label="%s">%s</div>'
+            return ['%s<div role="listitem"%s%s aria-label="%s"><span aria-hidden="true">%s'
+                    '</span></div>'
                     % (pad, " data-current" if row["current"] else "",
                        " data-active" if row["active"] else "", html.escape(row["speech"]),
                        html.escape(row["text"], quote=False)) for row in rows]

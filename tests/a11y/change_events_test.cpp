@@ -26,7 +26,7 @@ QStringList gAnnounced;  // the texts of the notifications shown, in order
 
 // What a reader knows when it reads the window once and then only follows the events.
 struct Listener {
-  QHash<QString, QString> said;  // cell or row: its name, value and mark as last heard
+  QHash<QString, QString> said;  // a cell's text, a row's name, as last heard
   QString screen;
 };
 Listener gListener;
@@ -59,7 +59,14 @@ QString Shown(QString text) {
 void Record(QAccessibleEvent* event) {
   if (event->type() == QAccessible::ObjectShow && event->accessibleInterface() != nullptr &&
       event->accessibleInterface()->role() == QAccessible::Notification) {
-    gAnnounced.append(event->accessibleInterface()->text(QAccessible::Name));
+    // The words are the label's inside the notification, which itself says nothing.
+    QAccessibleInterface* notice = event->accessibleInterface();
+    QAccessibleInterface* label = notice->childCount() == 1 ? notice->child(0) : nullptr;
+    gAnnounced.append(label == nullptr || !notice->text(QAccessible::Name).isEmpty()
+                          ? QStringLiteral("<notification %1 with %2 children>")
+                                .arg(notice->text(QAccessible::Name))
+                                .arg(notice->childCount())
+                          : label->text(QAccessible::Name));
   }
   const QString source = SourceOf(event->object());
   if (source.isEmpty()) {
@@ -73,7 +80,6 @@ void Record(QAccessibleEvent* event) {
     case QAccessible::DescriptionChanged:
       gHeard.append(source + QStringLiteral(" description ") +
                     event->accessibleInterface()->text(QAccessible::Description));
-      gListener.said[source] = CellSpeech(event->object());
       break;
     case QAccessible::ValueChanged:
       gHeard.append(source + QStringLiteral(" value"));
@@ -82,10 +88,9 @@ void Record(QAccessibleEvent* event) {
       const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
       gHeard.append(QStringLiteral("%1 text %2>%3")
                         .arg(source, Shown(update->textRemoved()), Shown(update->textInserted())));
-      // Name and mark as already known, the value from the event alone.
-      QString& said = gListener.said[source];
-      said = said.left(said.indexOf(QStringLiteral(" = ")) + 3) + update->textInserted() +
-             said.mid(said.lastIndexOf(QStringLiteral(" (")));
+      // The text as already known, edited where the event says.
+      gListener.said[source].replace(update->changePosition(), update->textRemoved().size(),
+                                     update->textInserted());
       break;
     }
     case QAccessible::TextInserted: {
@@ -117,6 +122,12 @@ QStringList Sorted(QStringList list) {
   return list;
 }
 
+// A cell's mark changed: its description and the mark's words in its text.
+QStringList Marked(const QString& cell, const QString& was, const QString& now) {
+  return {cell + QStringLiteral(" description ") + now,
+          QStringLiteral("%1 text %2>%3").arg(cell, was, now)};
+}
+
 }  // namespace
 
 class ChangeEventsTest : public QObject {
@@ -144,7 +155,8 @@ class ChangeEventsTest : public QObject {
   }
 
   // Each row: complete runs and clicks on Next to get there, then one press and what a
-  // reader hears of it, in any order.
+  // reader hears of it, in any order. A cell's text tells of the caption or the mark that
+  // changed, nothing else.
   void onePress_data() {
     QTest::addColumn<int>("runsBefore");
     QTest::addColumn<int>("nextClicks");
@@ -153,56 +165,51 @@ class ChangeEventsTest : public QObject {
 
     QTest::newRow("Start performs step 0")
         << 0 << -1 << "bbStart"
-        << QStringList{"row6 name", "z_i text ?!>0", "z_i description запись",
-                       "row4 name", "row11 name",    "row12 name"};
+        << QStringList{"row6 name", "z_i text ?!>0", "row4 name", "row11 name", "row12 name"} +
+               Marked("z_i", "не используется", "запись");
     QTest::newRow("first step 10 at i=0")
         << 0 << 0 << "bbNext"
-        << QStringList{"row6 name", "row7 name", "z_i description чтение", "za0 text ?!>-1",
-                       "za0 description запись"};
+        << QStringList{"row6 name", "row7 name", "za0 text ?!>-1"} +
+               Marked("z_i", "запись", "чтение") + Marked("za0", "не используется", "запись");
     QTest::newRow("first step 20 at i=0")
         << 0 << 1 << "bbNext"
-        << QStringList{"row6 name", "row7 name", "za0 description не используется", "z_i text 0>1",
-                       "z_i description запись"};
+        << QStringList{"row6 name", "row7 name", "z_i text 0>1"} +
+               Marked("za0", "запись", "не используется") + Marked("z_i", "чтение", "запись");
     QTest::newRow("step 30: i written again, no new mark")
         << 0 << 22 << "bbNext" << QStringList{"row6 name", "row6 name", "row7 name",    "row8 name",
                                               "row8 name", "row9 name", "z_i text 11>0"};
     QTest::newRow("first step 40 at i=0: the value written to the screen")
         << 0 << 23 << "bbNext"
-        << QStringList{"row8 name", "row9 name", "z_i description не используется",
-                       "za0 description чтение", "screen inserted ' -1' at 0"};
+        << QStringList{"row8 name", "row9 name", "screen inserted ' -1' at 0"} +
+               Marked("z_i", "запись", "не используется") +
+               Marked("za0", "не используется", "чтение");
     QTest::newRow("second step 40 at i=1: only the new value")
         << 0 << 25 << "bbNext"
-        << QStringList{"row8 name", "row9 name", "z_i description не используется",
-                       "za1 description чтение", "screen inserted '  0' at 3"};
-    QTest::newRow("step 60 (writeln)") << 0 << 45 << "bbNext"
-                                       << QStringList{"row8 name",
-                                                      "row8 name",
-                                                      "row10 name",
-                                                      "row9 name",
-                                                      "z_i description не используется",
-                                                      "screen inserted '\\n\\n\\n' at 33"};
+        << QStringList{"row8 name", "row9 name", "screen inserted '  0' at 3"} +
+               Marked("z_i", "запись", "не используется") +
+               Marked("za1", "не используется", "чтение");
+    QTest::newRow("step 60 (writeln)")
+        << 0 << 45 << "bbNext"
+        << QStringList{"row8 name", "row8 name", "row10 name", "row9 name",
+                       "screen inserted '\\n\\n\\n' at 33"} +
+               Marked("z_i", "запись", "не используется");
     QTest::newRow("step 80 at i=10") << 0 << 47 << "bbNext"
-                                     << QStringList{"row11 name",
-                                                    "row12 name",
-                                                    "z_i description не используется",
-                                                    "za9 text 8>9",
-                                                    "za9 description запись",
-                                                    "za10 description чтение"};
+                                     << QStringList{"row11 name", "row12 name", "za9 text 8>9"} +
+                                            Marked("z_i", "запись", "не используется") +
+                                            Marked("za9", "не используется", "запись") +
+                                            Marked("za10", "не используется", "чтение");
     QTest::newRow("Stop in loop 1")
         << 0 << 1 << "bbStop"
-        << QStringList{"row7 name",
-                       "row6 name",
-                       "row7 name",
-                       "z_i text 0>?!",
-                       "z_i description не используется",
-                       "za0 description не используется",
-                       "za0 text -1>?!",
-                       "screen inserted 'Программа закончена...\\n' at 0"};
+        << QStringList{"row7 name",      "row6 name",
+                       "row7 name",      "z_i text 0>?!",
+                       "za0 text -1>?!", "screen inserted 'Программа закончена...\\n' at 0"} +
+               Marked("z_i", "чтение", "не используется") +
+               Marked("za0", "запись", "не используется");
     QTest::newRow("Start after a complete run clears the screen")
         << 1 << -1 << "bbStart"
-        << QStringList{
-               "screen removed 92 at 0", "row6 name", "row6 name", "row7 name", "z_i text ?!>0",
-               "z_i description запись"};
+        << QStringList{"screen removed 92 at 0", "row6 name", "row6 name", "row7 name",
+                       "z_i text ?!>0"} +
+               Marked("z_i", "не используется", "запись");
     QTest::newRow("Pause changes nothing a reader hears")
         << 0 << 3 << "bbPauseAuto" << QStringList{};
   }
@@ -270,7 +277,7 @@ class ChangeEventsTest : public QObject {
     const auto current = [&] {
       Listener now;
       for (const QString& name : kCellObjects) {
-        now.said[name] = CellSpeech(form.findChild<QObject*>(name));
+        now.said[name] = Content(form.findChild<QObject*>(name));
       }
       const QStringList rows = RowNames(form);
       for (int k = 0; k < rows.size(); ++k) {

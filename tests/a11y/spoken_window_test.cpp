@@ -191,7 +191,11 @@ class SpokenWindowTest : public QObject {
     for (const QString& name : kCellObjects) {
       auto* cell = form.findChild<QObject*>(name);
       QCOMPARE(Iface(cell)->role(), QAccessible::StaticText);
-      QCOMPARE(Content(cell), Text(cell, QAccessible::Value));
+      // The text a review reads: the variable, the value and the mark, once each.
+      QCOMPARE(Content(cell),
+               QStringList({Text(cell, QAccessible::Name), Text(cell, QAccessible::Value),
+                            Text(cell, QAccessible::Description)})
+                   .join(u' '));
     }
     QCOMPARE(RowNames(form), ExpectedRows(current, active));
 
@@ -281,24 +285,31 @@ class SpokenWindowTest : public QObject {
     QCOMPARE(form.Core().trace.NextStep, nextStep);
   }
 
-  // The caption can be walked character by character and found on the screen where drawn.
+  // The cell's words can be walked character by character; the caption's characters are
+  // found on the screen where drawn, the variable's and the mark's, which are not drawn,
+  // nowhere.
   void cellCaptionGeometry() {
     TForm1& form = *form_;
     Drive(form, 0, 1);
     auto* cell = Find<CellPanel>(form, "za0");
     QAccessibleTextInterface* text = Iface(cell)->textInterface();
-    QCOMPARE(text->characterCount(), 2);
-    QCOMPARE(text->text(0, 1), QStringLiteral("-"));
-    QCOMPARE(text->text(1, 2), QStringLiteral("1"));
+    const QString words = QStringLiteral("A[0] -1 ") + kWritten;
+    QCOMPARE(text->characterCount(), words.size());
+    QCOMPARE(text->text(0, -1), words);
+    QCOMPARE(text->text(5, 6), QStringLiteral("-"));
+    QCOMPARE(text->text(6, 7), QStringLiteral("1"));
     const QRect onScreen(cell->mapToGlobal(QPoint(0, 0)), cell->size());
-    const QRect minus = text->characterRect(0);
-    const QRect one = text->characterRect(1);
+    const QRect minus = text->characterRect(5);
+    const QRect one = text->characterRect(6);
     QVERIFY2(onScreen.contains(minus) && onScreen.contains(one), "inside the cell");
     QVERIFY2(minus.right() < one.left(), "left to right");
-    QCOMPARE(text->offsetAtPoint(minus.center()), 0);
-    QCOMPARE(text->offsetAtPoint(one.center()), 1);
+    QCOMPARE(text->offsetAtPoint(minus.center()), 5);
+    QCOMPARE(text->offsetAtPoint(one.center()), 6);
     QCOMPARE(text->offsetAtPoint(onScreen.topLeft()), -1);
-    QCOMPARE(text->characterRect(2), QRect());
+    for (int undrawn :
+         {0, 4, 7, 8, static_cast<int>(words.size()) - 1, static_cast<int>(words.size())}) {
+      QCOMPARE(text->characterRect(undrawn), QRect());
+    }
   }
 
   // A reader takes every window role for a window of its own, and drops the focus moves
@@ -319,11 +330,17 @@ class SpokenWindowTest : public QObject {
     auto* bar = Find<QWidget>(form, "announcements");
     QCOMPARE(Iface(bar)->role(), QAccessible::StatusBar);
     QVERIFY(!bar->isVisible() && bar->size().isEmpty());
-    const QList<QWidget*> notices = bar->findChildren<QWidget*>();
+    const QList<QWidget*> notices = bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QVERIFY(!notices.isEmpty());
     for (QWidget* notice : notices) {
       QCOMPARE(Iface(notice)->role(), QAccessible::Notification);
       QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+      // A braille display flashes the labels inside a notification; the name stays empty,
+      // so a reader that speaks the labels does not say the words a second time.
+      QCOMPARE(Iface(notice)->childCount(), 1);
+      QCOMPARE(Iface(notice)->child(0)->role(), QAccessible::StaticText);
+      QCOMPARE(Iface(notice)->child(0)->relations().size(), 0);
+      QVERIFY(Iface(notice)->text(QAccessible::Name).isEmpty());
     }
   }
 
