@@ -82,7 +82,12 @@ def text_of(accessible):
 
 
 def cell(accessible):
-    return text_of(accessible), fresh(accessible).description
+    """The caption and the mark a cell says; its text is its variable, caption and mark."""
+    text, mark = text_of(accessible), fresh(accessible).description
+    before, after = accessible.name + " ", " " + mark
+    if text.startswith(before) and text.endswith(after) and len(text) > len(before + after):
+        return text[len(before):-len(after)], mark
+    return text, mark
 
 
 def can_press(button):
