@@ -49,7 +49,7 @@ for (const e of [...tabs.querySelectorAll('*'), ...document.getElementById('TabS
   const own = [...e.childNodes].some(n => n.nodeType === 3 && n.textContent.trim());
   if (!(own || e.tagName === 'TEXTAREA') || !e.getClientRects().length) continue;
   const reading = !!e.closest('.cell, #CodePanel, #NPanel');
-  out.push([e.id || e.parentElement.id + ' ' + e.tagName, reading,
+  out.push([e.id || e.parentElement.closest('[id]').id + ' ' + e.tagName, reading,
             parseFloat(getComputedStyle(e).fontSize) * (e.currentCSSZoom || 1)]);
 }
 return out;
