@@ -17,6 +17,7 @@ constexpr char kRowCurrent[] = "a11yCurrentLine";
 constexpr char kRowActive[] = "a11yActiveBlock";
 constexpr char kNotice[] = "a11yNotice";
 constexpr char kStatusBar[] = "a11yStatusBar";
+constexpr char kForTheEye[] = "a11yForTheEye";
 
 // The cell's variable: "i", "A[3]"; nothing for a cell the memory view has not bound.
 QString VariableOf(const CellPanel* cell) {
@@ -145,6 +146,18 @@ class RowInterface : public QAccessibleWidget {
   QLabel* Row() const { return static_cast<QLabel*>(widget()); }
 };
 
+// A label that a reader passes over: what it shows, its neighbours say.
+class ForTheEyeInterface : public QAccessibleWidget {
+ public:
+  explicit ForTheEyeInterface(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.invisible = true;
+    return state;
+  }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) {
     return nullptr;
@@ -154,6 +167,9 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
   }
   if (className == QLatin1String("QLabel") && object->property(kRowLine).isValid()) {
     return new RowInterface(static_cast<QLabel*>(object));
+  }
+  if (className == QLatin1String("QLabel") && object->property(kForTheEye).toBool()) {
+    return new ForTheEyeInterface(static_cast<QLabel*>(object));
   }
   // Qt reports a plain QFrame as a frame, the role of a window.
   if (className == QLatin1String("QFrame")) {
@@ -243,6 +259,16 @@ QString RowSpeech(int line, const QString& caption, bool current, bool active) {
 
 void TagListingRow(QLabel* label, int line) {
   label->setProperty(kRowLine, line);
+}
+
+void ForTheEye(QLabel* label) {
+  label->setProperty(kForTheEye, true);
+  // A caption's first text, set while a reader listened, made its interface already; the
+  // next question makes it again, from the property.
+  QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
+  if (made != nullptr && dynamic_cast<ForTheEyeInterface*>(made) == nullptr) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+  }
 }
 
 bool SetRowMark(QLabel* row, RowMark mark, bool on) {

@@ -40,6 +40,11 @@ QString RowSpeech(int line, const QString& caption, bool current, bool active);
 // label, before anything asks for its accessible interface.
 void TagListingRow(QLabel* label, int line);
 
+// Makes a label that repeats what its neighbours say (a line number of the gutter, the
+// index under a cell) invisible to a screen reader, so a review reads each fact once; it
+// is drawn as before.
+void ForTheEye(QLabel* label);
+
 // The marks a listing row says in its name, as the scene has them.
 enum class RowMark { Current, Active };
 // Gives the row the mark or takes it away, and tells a listening reader. Returns whether

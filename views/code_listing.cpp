@@ -42,6 +42,8 @@ QLabel* MakeRow(QVBoxLayout* stack, const QFont& font, const RowMetrics& metrics
   auto* label = new QLabel(stack->parentWidget());
   if (line > 0) {
     a11y::TagListingRow(label, line);
+  } else {
+    a11y::ForTheEye(label);  // the row says its number
   }
   label->setFont(font);
   label->setTextFormat(Qt::PlainText);

@@ -1,9 +1,11 @@
 #include "memory_cells.h"
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 #include <cstddef>
 
+#include "accessibility.h"
 #include "cell_panel.h"
 
 MemoryCells::MemoryCells(QWidget* window, CellPanel* z_i) : window_(window), z_i_(z_i) {
@@ -16,6 +18,17 @@ void MemoryCells::BindArrayCells() {
     ZA_[static_cast<std::size_t>(j)] = panel;
     if (panel != nullptr) {
       panel->setCell(demo::za(j));
+    }
+  }
+  // The indexes under the cells are for the eye: each cell's name says its index.
+  if (ZA_[0] == nullptr) {
+    return;
+  }
+  for (QLabel* label : ZA_[0]->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    bool number = false;
+    label->text().toInt(&number);
+    if (number) {
+      a11y::ForTheEye(label);
     }
   }
 }

@@ -134,9 +134,13 @@ def row_checks(checks, where, lines, point):
     other = next(line for line in point["blue"] if line != current)
     for line, marks in ((current, [CURRENT_LINE, ACTIVE_BLOCK]), (other, [ACTIVE_BLOCK])):
         said = [l for l in lines if re.search(r"Строка %d:" % line, l)]
-        checks.expect(len(said) == 1 and said[0].rstrip().endswith(", ".join([""] + marks)),
+        checks.expect(len(said) == 1 and said[0].rstrip().endswith(", ".join([""] + marks))
+                      and not re.search(r"(?<!\S)%d Строка %d:" % (line, line), said[0]),
                       "%s: row %d reads its number, its text and %s, once" % (
                           where, line, " and ".join(marks)), repr(said or lines))
+    # The gutter's numbers and the indexes under the cells are for the eye.
+    numbers = [l for l in lines if re.fullmatch(r"[\d ]+", l.strip())]
+    checks.expect(not numbers, "%s: no line of bare numbers" % where, repr(numbers))
 
 
 def review_lines(session, keys, enough, most=40):

@@ -344,8 +344,9 @@ class SpokenWindowTest : public QObject {
     }
   }
 
-  // Speech is a layer of its own: the captions keep every character, the line numbers of
-  // the gutter keep speaking as plain labels.
+  // Speech is a layer of its own: the captions keep every character; the line numbers of
+  // the gutter and the indexes under the cells, which the rows and the cells say, are drawn
+  // as ever and passed over by a reader.
   void captionsStayExact() {
     TForm1& form = *form_;
     const QList<QLabel*> rows = window_reader::CodeRows(form);
@@ -354,7 +355,27 @@ class SpokenWindowTest : public QObject {
     QList<QLabel*> numbers = Find<QWidget>(form, "NPanel")->findChildren<QLabel*>();
     std::sort(numbers.begin(), numbers.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
     QCOMPARE(numbers.size(), 15);
-    QCOMPARE(Text(numbers[5], QAccessible::Name), QStringLiteral("6"));
+    QCOMPARE(numbers[5]->text(), QStringLiteral("6"));
+    for (QLabel* number : numbers) {
+      QVERIFY2(Iface(number)->state().invisible, qPrintable(number->text()));
+    }
+    QStringList indexes;
+    for (QLabel* label : Find<CellPanel>(form, "za0")
+                             ->parentWidget()
+                             ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+      if (Iface(label)->state().invisible) {
+        indexes.append(label->text());
+      }
+    }
+    std::sort(indexes.begin(), indexes.end(),
+              [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    QCOMPARE(indexes, QStringList({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    for (QLabel* row : rows) {
+      QVERIFY(!Iface(row)->state().invisible);
+    }
+    for (const QString& name : kCellObjects) {
+      QVERIFY(!Iface(form.findChild<QObject*>(name))->state().invisible);
+    }
   }
 
  private:
