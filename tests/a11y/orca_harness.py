@@ -422,7 +422,7 @@ def _unquoted(text):
     out, k = [], 0
     while k < len(text):
         if text[k] == "\\" and k + 1 < len(text):
-            if text[k + 1] in "Xx" and k + 3 < len(text) + 1:
+            if text[k + 1] in "Xx" and k + 3 < len(text):
                 out.append(chr(int(text[k + 2:k + 4], 16)))
                 k += 4
                 continue
@@ -529,19 +529,21 @@ class BrailleSession(OrcaSession):
         if self._display_socket is not None:
             self._display_socket.close()
         super().close()
-        if self.brlapi is not None and (brltty is None or brltty.returncode is not None):
-            for left in ("/var/lib/BrlAPI/%d" % self.brlapi, "/var/lib/BrlAPI/.%d" % self.brlapi):
-                if os.path.exists(left) and self._ours(left):
-                    os.remove(left)
-
-    def _ours(self, path):
-        # The lock file names the process that held the number.
-        lock = os.path.join(os.path.dirname(path), ".%d" % self.brlapi)
-        try:
-            with open(lock) as f:
-                return int(f.read().split()[0]) == self.brltty.pid
-        except (OSError, ValueError, IndexError):
-            return path.endswith("/%d" % self.brlapi) and not os.path.exists(lock)
+        # A brltty that did not end by itself leaves its BrlAPI socket and lock behind; the
+        # lock names the process that held the number.
+        if brltty is not None and self.brlapi is not None:
+            lock = "/var/lib/BrlAPI/.%d" % self.brlapi
+            try:
+                with open(lock) as f:
+                    holder = int(f.read().split()[0])
+            except (OSError, ValueError, IndexError):
+                holder = None
+            if holder == brltty.pid:
+                for left in (lock, "/var/lib/BrlAPI/%d" % self.brlapi):
+                    try:
+                        os.remove(left)
+                    except OSError:
+                        pass
 
     # --- what the display showed ---------------------------------------------------------
 
