@@ -633,13 +633,14 @@ def registry_keys(prefix):
     return keys
 
 
-def uninstall_entry(prefix, product_code):
-    """The values of the product's entry in the list of installed programs, or None."""
+def uninstall_entry(prefix, product_code, view=()):
+    """The values of the product's entry in the list of installed programs, or None. `view`
+    ["/reg:32"]: the 32-bit registry of a 64-bit Windows, where a 32-bit package's entry is."""
     out = Path(prefix) / "drive_c" / "uninstall-entry.reg"
     result = run_wine(prefix, None, ["reg", "export",
                                      r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
-                                     "\\" + product_code, "C:\\uninstall-entry.reg", "/y"],
-                      timeout=120)
+                                     "\\" + product_code, "C:\\uninstall-entry.reg", "/y"] +
+                      list(view), timeout=120)
     if result.returncode != 0 or not out.exists():
         return None
     text = out.read_bytes().decode("utf-16")
@@ -706,7 +707,8 @@ def msi(prefix, exe_dir, table, name, publisher, version, prefix_arch=None):
     stray = [p for p in new_files if p not in expected_new and p not in shortcuts]
     if stray:
         failures.append("installed besides: %s" % stray)
-    entry = uninstall_entry(prefix, product_code)
+    view = ["/reg:32"] if ARCH == "win64" and program_kind == "win32" else []
+    entry = uninstall_entry(prefix, product_code, view)
     print("note uninstall entry: %s" % entry)
     if entry is None:
         failures.append("no entry in the list of installed programs")
@@ -731,11 +733,15 @@ def msi(prefix, exe_dir, table, name, publisher, version, prefix_arch=None):
     left_files = sorted(tree(prefix) - files_before)
     # Windows Installer keeps the empty folders of its own bookkeeping; nothing else may stay.
     own = ("\\Features]", "\\Products]", "\\UpgradeCodes]", "\\Components]")
+    # A 64-bit prefix makes the 32-bit registry's list of installed programs with the first
+    # entry; a 64-bit Windows has it from the start.
+    wow64_list = "[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall]"
     left_keys = sorted(k for k in registry_keys(prefix) - keys_before
-                       if "\\Installer\\" not in k or not k.endswith(own))
+                       if ("\\Installer\\" not in k or not k.endswith(own)) and
+                       not (view and k.endswith(wow64_list)))
     if left_files:
         failures.append("left behind after uninstalling: %s" % left_files)
-    if left_keys or uninstall_entry(prefix, product_code) is not None:
+    if left_keys or uninstall_entry(prefix, product_code, view) is not None:
         failures.append("registry keys left behind: %s" % left_keys)
     for failure in failures:
         print("FAIL " + failure)
