@@ -28,6 +28,7 @@ from checks import Checks
 from e2e_orca import (END_MESSAGE, STEP_0, STEP_0_AGAIN, TITLE, outcome, says_step, step_10,
                       step_20)
 from e2e_orca_web import BROWSER_ENV, BROWSERS, SAY_ALL_OFF
+from e2e_screen_reader import NOT_USED, READ, WRITTEN
 from orca_harness import BRAILLE_CELLS, BrailleSession, SessionError
 
 CHECKPOINTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support",
@@ -36,7 +37,7 @@ CHECKPOINTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir
 REVIEWED = "second run, first step 10 at i=0"
 
 # The mark letters of the checkpoints as a cell says them.
-MARK_WORDS = {"N": "не используется", "R": "чтение", "W": "запись"}
+MARK_WORDS = {"N": NOT_USED, "R": READ, "W": WRITTEN}
 CURRENT_LINE = "текущая строка"
 ACTIVE_BLOCK = "активный блок"
 

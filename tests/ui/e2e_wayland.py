@@ -25,10 +25,12 @@ import pyatspi  # noqa: E402
 from PIL import Image  # noqa: E402
 
 from checks import Checks  # noqa: E402
-from e2e_screen_reader import (END_MESSAGE, can_press, find, find_application,  # noqa: E402
-                               fresh, press, pump, text_of)
+from e2e_screen_reader import (END_MESSAGE, NOT_USED, READ, WRITTEN, can_press,  # noqa: E402
+                               find, find_application, fresh, press, pump, text_of)
 
 BUTTONS = ("Start", "Next", "Stop", "Auto", "Pause")
+# The mark letters of the checkpoints as a cell says them.
+MARK_WORDS = {"N": NOT_USED, "R": READ, "W": WRITTEN}
 CLOSE = "Закрыть"
 CURRENT = ", текущая строка"
 # The window's client area and the title bar the program draws above it on Wayland.
@@ -143,7 +145,9 @@ def main():
             pump(10, lambda: current_line() != before)
             if clicks in checkpoints:
                 point = checkpoints[clicks]
-                want = {"screen": point["screen"], "i": point["iCaption"],
+                # The cell's text: its variable, caption and mark.
+                want = {"screen": point["screen"],
+                        "i": "i %s %s" % (point["iCaption"], MARK_WORDS[point["iMark"]]),
                         "buttons": point["buttons"]}
 
                 def shown():
