@@ -144,21 +144,16 @@ def row_checks(checks, where, lines, point):
     checks.expect(not numbers, "%s: no line of bare numbers" % where, repr(numbers))
 
 
-def review_lines(session, keys, enough, most=40):
-    """Presses the keys (a key, or a list: the first once, then the second again and
-    again) and collects what Orca puts on the display for each, until enough(lines) holds,
-    the review stops moving, or most presses."""
-    first, then = (keys, keys) if isinstance(keys, str) else keys
+def review_lines(session, key, enough, most=40):
+    """Presses the key again and again and collects the line Orca puts on the display for
+    each, until enough(lines) holds, the review stops moving, or most presses."""
     lines = []
-    key = first
     for _ in range(most):
         mark = session.mark()
         session.key(key)
-        key = then
-        got = []
-        session.await_display(session.display_mark(), lambda _: bool(
-            got.extend(session.braille_lines_since(mark)[len(got):]) or got), seconds=8,
-            settle=0.4)
+        session.await_display(session.display_mark(),
+                              lambda _: bool(session.braille_lines_since(mark)), seconds=8,
+                              settle=0.4)
         got = session.braille_lines_since(mark)
         if not got:
             break
@@ -169,6 +164,10 @@ def review_lines(session, keys, enough, most=40):
         if enough(lines):
             break
     return lines
+
+
+def reached_the_top(lines):
+    return any(line.startswith("Строка 1:") for line in lines)
 
 
 def run(argv, browser):
@@ -204,10 +203,10 @@ def run(argv, browser):
         if browser:
             # Up from the focused button reads the page line by line, the memory above the
             # bar and the listing above the memory.
-            lines = review_lines(session, "Up", lambda ls: any("Строка 1:" in l for l in ls))
+            lines = review_lines(session, "Up", reached_the_top)
         else:
             # From the focus up, line by line, to the top of the window.
-            lines = review_lines(session, "KP_Home", lambda ls: any("Строка 1:" in l for l in ls))
+            lines = review_lines(session, "KP_Home", reached_the_top)
         print("info %s, Orca's lines from the focus up:" % where, flush=True)
         for line in lines:
             print("info   %r" % line, flush=True)
