@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "facts.h"
+
 namespace {
 
 using demo::Button;
@@ -57,10 +59,15 @@ demo::Scene WithButtons(const std::string& states) {
   return scene;
 }
 
+std::string NameOf(std::optional<Button> button) {
+  return button ? demo::kButtonNames[static_cast<std::size_t>(*button)] : "nothing";
+}
+
 TEST(FocusTest, TheFocusAfterEveryPress) {
   for (const Row& row : kRows) {
-    EXPECT_EQ(demo::FocusHandedOn(WithButtons(row.before), WithButtons(row.after), row.focused),
-              row.handedTo)
+    EXPECT_EQ(
+        NameOf(demo::FocusHandedOn(WithButtons(row.before), WithButtons(row.after), row.focused)),
+        NameOf(row.handedTo))
         << row.name;
   }
 }
