@@ -20,6 +20,8 @@ using namespace window_reader;
 namespace {
 
 constexpr int kShortInterval = 5;
+// Long enough for several ticks to have come, had the timer kept running.
+constexpr int kQuietWait = 40 * kShortInterval;
 
 // The timerfds this process holds.
 QList<int> TimerFds() {
@@ -36,8 +38,6 @@ QList<int> TimerFds() {
   }
   return fds;
 }
-// Long enough for several ticks to have come, had the timer kept running.
-constexpr int kQuietWait = 40 * kShortInterval;
 
 }  // namespace
 
