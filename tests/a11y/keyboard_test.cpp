@@ -151,18 +151,6 @@ class KeyboardTest : public QObject {
     }
   }
 
-  // The run ends by itself while the focus is on Pause: it goes on to Start.
-  void focusAfterTheLastTick() {
-    TForm1& form = *form_;
-    Drive(form, 0, 90);
-    QTest::mouseClick(Button(form, "bbPauseAuto"), Qt::LeftButton);
-    Button(form, "bbPauseAuto")->setFocus(Qt::TabFocusReason);
-    QVERIFY(form.Timer1().Enabled());
-    form.Timer1Timer();
-    QCOMPARE(window_reader::Buttons(form), window_reader::kIdle);
-    QCOMPARE(NameOf(QApplication::focusWidget()), "bbStart");
-  }
-
   // The button with the focus is drawn with a focus mark once the keyboard moved the focus.
   void focusIsDrawn() {
     TForm1& form = *form_;

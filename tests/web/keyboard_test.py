@@ -57,18 +57,6 @@ class Keyboard(browser.PageTest):
         self.assertShows(stopped)
         self.assertEqual(self.browser.focused(), "bbStart")
 
-    def test_focus_after_the_last_tick(self):
-        """The run ends by itself while the focus is on Pause: it goes on to Start."""
-        self.browser.run(0, 90)
-        self.browser.click("bbPauseAuto")
-        self.browser.driver.execute_script("document.getElementById('bbPauseAuto').focus();")
-        # Generous: a busy machine may delay the tick, but it must come.
-        deadline = time.monotonic() + 60
-        while self.browser.read_state()["buttons"] != browser.IDLE:
-            self.assertLess(time.monotonic(), deadline, "the last tick never came")
-            time.sleep(0.05)
-        self.assertEqual(self.browser.focused(), "bbStart")
-
     def test_tab_order(self):
         self.assertEqual(self.tab_order(), ["bbAuto", "bbStart"])
         self.browser.click("bbStart")

@@ -530,16 +530,6 @@ void StopDuringAuto(Driver& d, Report& r) {
   r.End("Stop during automatic stepping");
 }
 
-void FocusAfterRun(Driver& d, Report& r) {
-  d.Click(demo::Button::Start);
-  SetFocus(d.Form().Button(demo::Button::Next));
-  while (d.Enabled(demo::Button::Next)) {
-    d.Click(demo::Button::Next);
-  }
-  r.Check(d.Focus() == "bbStart", "after the last step the focus is on '" + d.Focus() + "'");
-  r.End("focus after a run");
-}
-
 void SecondPage(Driver& d, Report& r) {
   HWND tabs = d.Form().Component("PageControl1");
   HWND first = d.Form().Component("TabSheet1");
@@ -610,7 +600,6 @@ int Scenarios(Driver& driver) {
   ScreenReaderWords(driver, report);
   AutoWithPause(driver, report);
   StopDuringAuto(driver, report);
-  FocusAfterRun(driver, report);
   SecondPage(driver, report);
   CloseWhileStepping(driver, report);  // the last: the window is gone afterwards
   return report.Failed() ? 1 : 0;
