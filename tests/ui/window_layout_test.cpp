@@ -287,7 +287,8 @@ class WindowLayoutTest : public QObject {
     QTest::newRow("Label2") << QStringLiteral("Массив \u0410:");
     QTest::newRow("Label1") << QStringLiteral("\u0049:");
     QTest::newRow("Label8") << QStringLiteral("Экран:");
-    QTest::newRow("Label9") << QStringLiteral("array-loops 1.0.0.0");
+    // The version as version.cmake holds it, through the build.
+    QTest::newRow("Label9") << QStringLiteral("array-loops " ARRAY_LOOPS_TEST_VERSION);
     const char* indexLabels[] = {"Label5",  "Label18", "Label10", "Label11", "Label12", "Label13",
                                  "Label14", "Label15", "Label16", "Label17", "Label6"};
     for (int k = 0; k <= 10; ++k) {
