@@ -14,8 +14,9 @@ the end message. Then it reviews the window as a braille reader does, with the c
 run's shared checkpoints give them at that moment (tests/support/run_checkpoints.json):
 Orca's flat review in the window (the keypad's line keys), browse mode on the page (Up from
 the focused button). Each cell must read once, as its variable, its value and its mark side
-by side ("A[0] -1 запись"), with its value said once; each listing row as its number and
-text with its marks. Everything the display showed is printed for the record.
+by side ("A[0] -1 запись"), with its value said once; each listing row once, as its number
+and text with its marks, in the words of tests/support/spoken_words.json. Everything the
+display showed is printed for the record.
 """
 
 import argparse
@@ -28,18 +29,20 @@ from checks import Checks
 from e2e_orca import (END_MESSAGE, STEP_0, STEP_0_AGAIN, TITLE, outcome, says_step, step_10,
                       step_20)
 from e2e_orca_web import BROWSER_ENV, BROWSERS, SAY_ALL_OFF
-from e2e_screen_reader import NOT_USED, READ, WRITTEN
 from orca_harness import BRAILLE_CELLS, BrailleSession, SessionError
 
-CHECKPOINTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support",
-                           "run_checkpoints.json")
+SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support")
 # The moment the review reads: one complete run before, then Start and one Next.
 REVIEWED = "second run, first step 10 at i=0"
 
-# The mark letters of the checkpoints as a cell says them.
-MARK_WORDS = {"N": NOT_USED, "R": READ, "W": WRITTEN}
-CURRENT_LINE = "текущая строка"
-ACTIVE_BLOCK = "активный блок"
+
+def shared(name):
+    with open(os.path.join(SUPPORT, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+# The words of the rows and the cells, as every front end's tests expect them.
+WORDS = shared("spoken_words.json")
 
 # What Orca puts at the end of a line of flat review.
 LINE_END = re.compile(r"\s*\$l$")
@@ -61,14 +64,19 @@ PRESSES = [
 ]
 
 
-def cells_at(name):
-    """The words every cell should read as at the named checkpoint, i first."""
-    with open(CHECKPOINTS, encoding="utf-8") as f:
-        point = next(p for p in json.load(f)["checkpoints"] if p["name"] == name)
-    cells = [("i", point["iCaption"], MARK_WORDS[point["iMark"]])]
-    cells += [("A[%d]" % k, caption, MARK_WORDS[point["marks"][k]])
-              for k, caption in enumerate(point["captions"])]
-    return cells, point
+def at_checkpoint(name):
+    """(variable, caption, mark) of every cell, i first, and the words of every row, as they
+    read at the named checkpoint."""
+    point = next(p for p in shared("run_checkpoints.json")["checkpoints"] if p["name"] == name)
+    marks = WORDS["marks"]
+    captions = [point["iCaption"]] + point["captions"]
+    letters = point["iMark"] + point["marks"]
+    cells = [(variable, captions[k], marks[letters[k]])
+             for k, variable in enumerate(WORDS["cells"])]
+    rows = [words + (WORDS["current"] if line in point["yellow"] else "")
+            + (WORDS["active"] if line in point["blue"] else "")
+            for line, words in enumerate(WORDS["rows"], start=1)]
+    return cells, rows
 
 
 def flashed(line, steps, end):
@@ -129,16 +137,15 @@ def cell_checks(checks, where, lines, cells):
         checks.expect(not again, "%s: %s says its value once" % (where, variable), repr(again))
 
 
-def row_checks(checks, where, lines, point):
-    """The current row and a row of the active block say their number, text and marks."""
-    current = point["yellow"][0]
-    other = next(line for line in point["blue"] if line != current)
-    for line, marks in ((current, [CURRENT_LINE, ACTIVE_BLOCK]), (other, [ACTIVE_BLOCK])):
-        said = [l for l in lines if re.search(r"Строка %d:" % line, l)]
-        checks.expect(len(said) == 1 and said[0].rstrip().endswith(", ".join([""] + marks))
-                      and not re.search(r"(?<!\S)%d Строка %d:" % (line, line), said[0]),
-                      "%s: row %d reads its number, its text and %s, once" % (
-                          where, line, " and ".join(marks)), repr(said or lines))
+def row_checks(checks, where, lines, rows):
+    """Every row once, as its number, its text and its marks; nothing else says a number."""
+    text = "\n".join(lines)
+    for line, words in enumerate(rows, start=1):
+        found = len(re.findall(r"(?<![\S])%s(?=$| |\n)" % re.escape(words), text))
+        checks.expect(found == 1, "%s: row %d reads %r, once" % (where, line, words),
+                      "found %d times in %r" % (found, lines))
+        checks.expect(not re.search(r"(?<!\S)%d %s" % (line, re.escape(words)), text),
+                      "%s: row %d says its number once" % (where, line), repr(lines))
     # The gutter's numbers and the indexes under the cells are for the eye.
     numbers = [l for l in lines if re.fullmatch(r"[\d ]+", l.strip())]
     checks.expect(not numbers, "%s: no line of bare numbers" % where, repr(numbers))
@@ -167,12 +174,12 @@ def review_lines(session, key, enough, most=40):
 
 
 def reached_the_top(lines):
-    return any(line.startswith("Строка 1:") for line in lines)
+    return any(line.startswith(WORDS["rows"][0]) for line in lines)
 
 
 def run(argv, browser):
     checks = Checks()
-    cells, point = cells_at(REVIEWED)
+    cells, rows = at_checkpoint(REVIEWED)
     settings = SAY_ALL_OFF if browser else None
     with BrailleSession(settings=settings) as session:
         if browser:
@@ -211,7 +218,7 @@ def run(argv, browser):
         for line in lines:
             print("info   %r" % line, flush=True)
         cell_checks(checks, where, lines, cells)
-        row_checks(checks, where, lines, point)
+        row_checks(checks, where, lines, rows)
         checks.expect(program.poll() is None, "the program is still running")
     return checks
 
