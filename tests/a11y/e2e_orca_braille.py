@@ -152,25 +152,29 @@ def row_checks(checks, where, lines, rows):
 
 
 def review_lines(session, key, enough, most=40):
-    """Presses the key again and again and collects the line Orca puts on the display for
-    each, until enough(lines) holds, the review stops moving, or most presses."""
-    lines = []
+    """Presses the key again and again and collects every line Orca puts on the display,
+    in order, each once where it stays for more than one press (a busy Orca may put a
+    press's line there after the next press), until enough(lines) holds, a press shows
+    nothing new, or most presses."""
+    start = session.mark()
+
+    def lines():
+        shown = []
+        for line in session.braille_lines_since(start):
+            line = LINE_END.sub("", line)
+            if not shown or shown[-1] != line:
+                shown.append(line)
+        return shown
+
     for _ in range(most):
-        mark = session.mark()
+        count = len(session.braille_lines_since(start))
         session.key(key)
         session.await_display(session.display_mark(),
-                              lambda _: bool(session.braille_lines_since(mark)), seconds=8,
-                              settle=0.4)
-        got = session.braille_lines_since(mark)
-        if not got:
+                              lambda _: len(session.braille_lines_since(start)) > count,
+                              seconds=8, settle=0.4)
+        if len(session.braille_lines_since(start)) == count or enough(lines()):
             break
-        line = LINE_END.sub("", got[-1])
-        if lines and line == lines[-1]:
-            break
-        lines.append(line)
-        if enough(lines):
-            break
-    return lines
+    return lines()
 
 
 def reached_the_top(lines):
