@@ -140,8 +140,9 @@ class XEvent(ctypes.Union):
     _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
-def close_window(window):
-    """What a window manager's close button does: ask the client with WM_DELETE_WINDOW."""
+def close_window(window, display_name=None):
+    """What a window manager's close button does: ask the client with WM_DELETE_WINDOW. The
+    display is $DISPLAY unless named."""
     x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -151,7 +152,7 @@ def close_window(window):
                                ctypes.POINTER(XEvent)]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
+    display = x11.XOpenDisplay(display_name.encode() if display_name else None)
     if not display:
         raise RuntimeError("cannot open the X display")
     event = XEvent()
