@@ -132,9 +132,11 @@ class Recorder:
 
     def listening(self):
         """Whether the registry lists every event listened to, so that the program, which
-        asks the registry, sends them."""
-        listed = registered_events()
-        return all(any(e.startswith(w.rstrip(":")) for e in listed) for w in WATCHED_EVENTS)
+        asks the registry, sends them. It spells "object:text-changed" "Object:TextChanged"."""
+        def spelt(event):
+            return ":".join("".join(w.capitalize() for w in part.split("-"))
+                            for part in event.rstrip(":").split(":"))
+        return {spelt(e) for e in WATCHED_EVENTS} <= registered_events()
 
     def on_event(self, event):
         try:
