@@ -37,8 +37,10 @@ inline QList<Checkpoint> All() {
   if (!file.open(QIODevice::ReadOnly)) {
     qFatal("cannot read %s", ARRAY_LOOPS_RUN_CHECKPOINTS);
   }
-  const QJsonArray rows =
-      QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("checkpoints")).toArray();
+  const QJsonArray rows = QJsonDocument::fromJson(file.readAll())
+                              .object()
+                              .value(QStringLiteral("checkpoints"))
+                              .toArray();
   if (rows.isEmpty()) {
     qFatal("no checkpoints in %s", ARRAY_LOOPS_RUN_CHECKPOINTS);
   }
