@@ -49,7 +49,11 @@ env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$exe" \
 offscreen=$!
 waiting=""
 tries=0
-while [ "$tries" -lt 1200 ] && kill -0 "$offscreen" 2>/dev/null; do
+while [ "$tries" -lt 1200 ]; do
+  # An ended program stays a zombie until it is waited for.
+  case "$(cut -d' ' -f3 "/proc/$offscreen/stat" 2>/dev/null)" in
+    Z | "") break ;;
+  esac
   case "$(cat "/proc/$offscreen/wchan" 2>/dev/null)" in
     *poll*) waiting=yes; break ;;
   esac
@@ -60,7 +64,7 @@ kill -TERM "$offscreen" 2>/dev/null
 wait "$offscreen"
 rc=$?
 if [ -z "$waiting" ]; then
-  echo "FAIL offscreen chosen: the program ended with $rc before it waited in its event loop," \
+  echo "FAIL offscreen chosen: the program never waited in its event loop (it ended with $rc)," \
     "stderr:"
   cat "$out/stderr"
   failures=$((failures + 1))
