@@ -255,8 +255,10 @@ class OrcaSession:
         # speech server taking it.
         if not _await(lambda: "SPEECH DISPATCHER: Speaking" in self.log_text(), 10):
             raise SessionError("Orca does not reach speech-dispatcher")
-        # The registry then hands Orca the applications that are there.
-        time.sleep(0.5)
+        # The registry then hands Orca the applications that are there, Orca itself first,
+        # and Orca's event loop takes them.
+        if not _await(lambda: "EVENT MANAGER: " in self.log_text().split(ORCA_READY, 1)[-1], 30):
+            raise SessionError("Orca's event loop took no event")
 
     def _kill(self, pids):
         for pid in pids:
@@ -516,6 +518,9 @@ class BrailleSession(OrcaSession):
             raise SessionError("Orca did not get ready with its braille")
         if self.orca.poll() is not None:
             raise SessionError("Orca ended with %d at start-up" % self.orca.returncode)
+        # As for speech: the registry's applications reach Orca's event loop.
+        if not _await(lambda: "EVENT MANAGER: " in self.log_text().split(ORCA_READY, 1)[-1], 30):
+            raise SessionError("Orca's event loop took no event")
 
     def close(self):
         # brltty removes its BrlAPI socket when it is told to end; SIGKILL would leave it.

@@ -3,6 +3,7 @@
 // (ARRAY_LOOPS_FIT_SCREEN) the same, each place and font scaled by the window's one factor.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
 #include <QJsonArray>
@@ -14,8 +15,8 @@
 #include <QtTest>
 #include <memory>
 
+#include "expected_program.h"
 #include "form_layout.h"
-#include "program_text.h"
 #include "window_reader.h"
 
 using namespace window_reader;
@@ -439,29 +440,7 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    const QStringList lines = memo->toPlainText().split(u'\n');
-    const QStringList expected = {"program ege2011;",
-                                  "var ",
-                                  "  i: integer;",
-                                  "  A: array[0..10] of integer;",
-                                  "begin",
-                                  "  for i := 0 to 10 do",
-                                  "    A[i] := i - 1;",
-                                  "  for i := 0 to 10 do",
-                                  "    write(A[i]:3);",
-                                  "  writeln; \t",
-                                  "  for i := 10 downto 1 do",
-                                  "    A[i-1] := A[i];",
-                                  "  for i := 0 to 10 do",
-                                  "    write(A[i]:3);",
-                                  "end."};
-    QCOMPARE(lines, expected);
-  }
-
-  // The listing's own copy of the program and the text box hold the same lines.
-  void programTextIsTheSampleProgram() {
-    QCOMPARE(Find<QPlainTextEdit>(*form_, "Memo1")->toPlainText().split(u'\n'),
-             SampleProgramLines());
+    QCOMPARE(memo->toPlainText().split(u'\n'), expected::kProgram);
   }
 
   // Typing into either text box changes nothing.
@@ -484,11 +463,17 @@ class WindowLayoutTest : public QObject {
     pages->setCurrentIndex(0);
   }
 
+  // Ctrl+A, Ctrl+C on the second page put the whole program text on the clipboard.
   void programTextCanBeCopied() {
+    auto* pages = Find<QTabWidget>(*form_, "PageControl1");
+    pages->setCurrentIndex(1);
     auto* memo = Find<QPlainTextEdit>(*form_, "Memo1");
-    memo->selectAll();
-    QCOMPARE(memo->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'),
-             memo->toPlainText());
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text().split(u'\n'), expected::kProgram);
+    pages->setCurrentIndex(0);
   }
 
   void buttonPictures_data() {

@@ -992,7 +992,15 @@ int wmain() {
     CheckStep(l, "Stop", e, stopFrom, r);
     NoteHeard("Stop", stopFrom);
     CheckShown(l, "Stop", e.after, r);
-    r.Check(e.words == demo::kEndMessage, "Stop's words are not the end message");
+    // What the window's live region said of Stop, against the end message itself.
+    std::wstring told;
+    for (std::size_t k = stopFrom; k < gHeard.size() && told.empty(); ++k) {
+      if (gHeard[k].event == EVENT_OBJECT_LIVEREGIONCHANGED) {
+        told = gHeard[k].said.name;
+      }
+    }
+    r.Check(told == Wide(demo::kEndMessage),
+            "Stop: the live region says " + Quoted(told) + ", want the end message");
     r.End("Stop and the end message");
   }
   PostMessageW(window, WM_CLOSE, 0, 0);
