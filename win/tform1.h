@@ -82,6 +82,7 @@ class TForm1 : public demo::SceneView {
   bool OnChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   void CreateComponents();
+  void InReadingOrder();
   void FormCreate();
   void AttachAccessibility();
   // Places and sizes everything, and makes the fonts and pictures, at the current dpi.

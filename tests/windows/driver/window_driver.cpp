@@ -348,7 +348,13 @@ std::wstring MsaaName(HWND control) {
   return text;
 }
 
+void CALLBACK Ignore(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {}
+
 void ScreenReaderWords(Driver& d, Report& r) {
+  // A reader listens: the window makes its live region for the first words it says.
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                      Ignore, 0, 0, WINEVENT_OUTOFCONTEXT);
   d.Click(demo::Button::Start);
   r.Check(!d.Form().LastNews().empty(), "Start gave the screen reader no words");
   r.Check(TextOf(d.Form().LiveRegion()) == d.Form().LastNews(),
@@ -360,6 +366,9 @@ void ScreenReaderWords(Driver& d, Report& r) {
   r.Check(row == Wide(demo::RowSpeech(6, true, true)), "row 6 is named " + Utf8(row));
   r.Check(cell == Wide(demo::CellSpeech(demo::z_i, "0", demo::Mark::Written)),
           "the cell of i is named " + Utf8(cell));
+  if (hook != nullptr) {
+    UnhookWinEvent(hook);
+  }
   d.ToIdle();
   r.End("what a screen reader is given");
 }
