@@ -384,6 +384,14 @@ int TForm1::IndexOf(HWND hwnd) const {
 }
 
 COLORREF TForm1::BackgroundOf(int index) const {
+  if (brushes_.HighContrast()) {
+    // What stands on a fixed colour of its own stands on the window colour; the rest on the
+    // face of the panels.
+    using demo::high_contrast::State;
+    return look::ToColorRef(
+        demo::high_contrast::LookOf(OnFixedColour(index) ? State::Screen : State::Caption)
+            .background);
+  }
   // A component without a colour of its own shows its parent's.
   while (index >= 0) {
     const controls::Component& c = controls::kComponents[static_cast<std::size_t>(index)];
@@ -393,6 +401,18 @@ COLORREF TForm1::BackgroundOf(int index) const {
     index = c.parent;
   }
   return GetSysColor(COLOR_BTNFACE);
+}
+
+bool TForm1::OnFixedColour(int index) const {
+  while (index >= 0) {
+    const controls::Component& c = controls::kComponents[static_cast<std::size_t>(index)];
+    if (c.background.set) {
+      return c.background.system == controls::System::None ||
+             c.background.system == controls::System::Window;
+    }
+    index = c.parent;
+  }
+  return false;
 }
 
 // ---- Painting --------------------------------------------------------------------------
@@ -427,6 +447,14 @@ HBRUSH TForm1::StaticColours(HWND control, HDC dc) {
     return nullptr;
   }
   const controls::Component& c = controls::kComponents[static_cast<std::size_t>(index)];
+  if (brushes_.HighContrast()) {
+    using demo::high_contrast::State;
+    const auto& look = demo::high_contrast::LookOf(
+        c.kind == controls::Kind::Screen || OnFixedColour(index) ? State::Screen : State::Caption);
+    SetTextColor(dc, look::ToColorRef(look.text));
+    SetBkColor(dc, look::ToColorRef(look.background));
+    return brushes_.Of(look::ToColorRef(look.background));
+  }
   SetTextColor(dc, look::ToColorRef(c.foreground).value_or(GetSysColor(COLOR_WINDOWTEXT)));
   // A text box without a colour of its own has the system's window colour, read-only or not.
   const COLORREF background = c.kind == controls::Kind::Screen && !c.background.set
@@ -501,7 +529,7 @@ bool TForm1::OnChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       const HBRUSH face = brushes_.Of(BackgroundOf(IndexOf(GetParent(item.hwndItem))));
-      result = buttons_.Draw(item, face, Scale(4)) ? TRUE : FALSE;
+      result = buttons_.Draw(item, face, Scale(4), brushes_.HighContrast()) ? TRUE : FALSE;
       return true;
     }
     case WM_CTLCOLORSTATIC:
@@ -560,8 +588,10 @@ LRESULT TForm1::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_SYSCOLORCHANGE:
-      brushes_.Clear();
-      InvalidateRect(hwnd, nullptr, TRUE);
+    case WM_SETTINGCHANGE:
+      // The system's colours, or whether it asks for high contrast: everything again.
+      brushes_.Refresh();
+      RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       break;
     case WM_CLOSE:
       // A countdown left running would step a window nobody sees any more.

@@ -525,13 +525,21 @@ inline void Review(const Parts& p, const std::string& when, const demo::Scene& s
     const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     const HRESULT got = AccessibleObjectFromPoint(centre, &object, &child);
     std::wstring name;
+    long role = 0;
     if (SUCCEEDED(got) && object != nullptr) {
       name = TextOf([&](BSTR* text) { return object->get_accName(child, text); });
+      VARIANT v;
+      VariantInit(&v);
+      if (SUCCEEDED(object->get_accRole(child, &v)) && v.vt == VT_I4) {
+        role = v.lVal;
+      }
+      VariantClear(&v);
       object->Release();
     }
     VariantClear(&child);
     r.Check(name == want, when + ": at the centre of '" + console::Utf8(want) +
-                              "' the point gives '" + console::Utf8(name) + "' (" + Hex(got) + ")");
+                              "' the point gives '" + console::Utf8(name) + "', role " +
+                              std::to_string(role) + " (" + Hex(got) + ")");
   };
   for (std::size_t k = 0; k < p.rows.size(); ++k) {
     hit(p.rows[k], RowWords(static_cast<int>(k) + 1, scene));
