@@ -13,6 +13,13 @@ namespace a11y {
 
 using SceneOf = std::function<const demo::Scene&()>;
 
+// The window class of the rows: the system's static control, but a row answers WM_GETOBJECT
+// with its own object, through the room that owns the objects (set on the row by Bind), and
+// so needs no subclass made at start-up.
+const wchar_t* RowClass(HINSTANCE instance);
+class Accessibility;
+void BindRow(HWND row, Accessibility* owner);
+
 class Listing final : public Object {
  public:
   using Object::Object;

@@ -22,16 +22,6 @@ namespace a11y {
 
 namespace {
 
-LRESULT CALLBACK Answering(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                           DWORD_PTR data) {
-  LRESULT result = 0;
-  if (message == WM_GETOBJECT &&
-      reinterpret_cast<Accessibility*>(data)->Answer(hwnd, wParam, lParam, result)) {
-    return result;
-  }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
 std::wstring TitleOf(HWND hwnd) {
   wchar_t title[256] = {};
   GetWindowTextW(hwnd, title, static_cast<int>(std::size(title)));
@@ -51,12 +41,9 @@ void Accessibility::Attach(HINSTANCE instance, const Parts& parts, const demo::S
   instance_ = instance;
   parts_ = parts;
   scene_ = &scene;
-  // The rows are the system's static controls: they answer through a subclass, ready for a
-  // reader that asks a row first.
   for (HWND row : parts_.rows) {
-    SetWindowSubclass(row, Answering, 1, reinterpret_cast<DWORD_PTR>(this));
+    BindRow(row, this);
   }
-  subclassed_ = true;
 }
 
 void Accessibility::PlaceLiveRegion(const RECT& place) {
@@ -185,11 +172,8 @@ bool Accessibility::Polite() const {
 }
 
 void Accessibility::Detach() {
-  if (subclassed_) {
-    for (HWND row : parts_.rows) {
-      RemoveWindowSubclass(row, Answering, 1);
-    }
-    subclassed_ = false;
+  for (HWND row : parts_.rows) {
+    BindRow(row, nullptr);
   }
   for (auto& [hwnd, object] : objects_) {
     object->Disconnect();

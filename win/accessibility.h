@@ -76,7 +76,6 @@ class Accessibility {
   const demo::Scene* scene_ = nullptr;
   RECT livePlace_{};
   bool comStarted_ = false;
-  bool subclassed_ = false;
   std::map<HWND, Object*> objects_;  // one reference each
   a11y::LiveRegion* live_ = nullptr;
 };

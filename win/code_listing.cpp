@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "a11y_listing.h"
 #include "control_ids.h"
 #include "facts.h"
 #include "sample_program.h"
@@ -15,7 +16,7 @@ void CodeListing::BuildListing(HINSTANCE instance, HWND codePanel, HWND numberPa
     const auto rowId = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kRow + line));
     const auto numberId = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kNumber + line));
     // Tabs are expanded when a static control draws its text, as the listing needs.
-    rows_.push_back(CreateWindowExW(0, WC_STATICW, Wide(text).c_str(),
+    rows_.push_back(CreateWindowExW(0, a11y::RowClass(instance), Wide(text).c_str(),
                                     WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFTNOWORDWRAP, 0, 0,
                                     0, 0, codePanel, rowId, instance, nullptr));
     numbers_.push_back(CreateWindowExW(0, WC_STATICW, std::to_wstring(line).c_str(),
