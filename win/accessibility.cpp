@@ -3,8 +3,6 @@
 // The GUIDs of oleacc.h are defined here, once.
 #include <initguid.h>
 #include <oleacc.h>
-// After windows.h.
-#include <commctrl.h>
 
 #include <cstring>
 #include <iterator>

@@ -1,7 +1,6 @@
 #include "tform1.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 
 #include <algorithm>
 #include <cstddef>
