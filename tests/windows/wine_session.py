@@ -16,10 +16,12 @@
         itself: the window scaled down as a whole to the largest scale at which it fits the work area, frame included,
         centred there, every component at its place scaled by that factor, a complete run,
         and the real program's whole window on the screen (its screenshot in SHOT_DIR)
-    wine_session.py PREFIX msi EXE_DIR CHECKPOINTS_JSON NAME PUBLISHER VERSION
+    wine_session.py PREFIX msi EXE_DIR CHECKPOINTS_JSON NAME PUBLISHER VERSION [win64]
         array-loops.msi from EXE_DIR in a fresh prefix: a silent install, the program file,
         the shortcut and the entry in the list of installed programs, the installed program's
-        window and a complete run, then a silent uninstall that leaves nothing behind
+        window and a complete run, then a silent uninstall that leaves nothing behind. With
+        win64, in a 64-bit prefix by the 64-bit msiexec, as on a 64-bit Windows, for a
+        machine that runs no 32-bit programs: the installed program is not started there
     wine_session.py - msiinfo MSI VERSION UPGRADE_CODE NAME PUBLISHER
         what msiinfo reads in the package
     wine_session.py PREFIX listen EXE_DIR
@@ -29,6 +31,13 @@
         the real array-loops.exe in High Contrast Black and White (high_contrast.py), in a
         prefix of its own, whose system colours it sets
     wine_session.py PREFIX pacing EXE_DIR TICKS
+    wine_session.py - loader32 LOADER
+        whether this machine runs Wine's 32-bit loader: "runs", or "no-32-bit" where the
+        kernel refuses it as a 32-bit program ("Exec format error"); any other failure ends
+        with an error
+    wine_session.py - skip TEXT...
+        says why a test does not run here and ends with SKIPPED, the code CTest counts as
+        skipped
 
 EXE_DIR holds array-loops.exe, window_driver.exe and screen_reader_client.exe (build-win/). A 32-bit program runs
 under 32-bit Wine in a 32-bit prefix, as on a 32-bit Windows; a 64-bit one under wine64.
@@ -37,6 +46,7 @@ output.
 """
 
 import contextlib
+import errno
 import json
 import os
 import shutil
@@ -63,6 +73,34 @@ REPLACEMENTS = {"Courier New": "Liberation Mono"}
 ARCH = "win64"
 # The height of a task bar along the bottom of the screen, which the work area leaves out.
 TASK_BAR = 0
+
+
+# The exit code of a test that cannot run on this machine; CTest's SKIP_RETURN_CODE.
+SKIPPED = 77
+
+
+def loader32(loader):
+    """Whether this machine runs Wine's 32-bit loader. A kernel built or booted without
+    32-bit emulation refuses every 32-bit program with ENOEXEC; a loader missing, broken or
+    not a 32-bit program at all is a fault of the installation, not of the machine."""
+    try:
+        result = subprocess.run([loader, "--version"], stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=120)
+    except OSError as error:
+        if error.errno == errno.ENOEXEC and is_elf32(loader):
+            return "no-32-bit"
+        raise SystemExit("Wine's 32-bit loader %s cannot be run: %s" % (loader, error))
+    except subprocess.TimeoutExpired:
+        raise SystemExit("Wine's 32-bit loader %s did not answer --version" % loader)
+    if result.returncode != 0:
+        raise SystemExit("Wine's 32-bit loader %s --version ended with %d: %s" % (
+            loader, result.returncode, result.stderr.decode("utf-8", "replace").strip()))
+    return "runs"
+
+
+def is_elf32(path):
+    with open(path, "rb") as file:
+        return file.read(5) == b"\x7fELF\x01"
 
 
 def program_arch(exe_dir):
@@ -664,13 +702,14 @@ def registry_keys(prefix):
     return keys
 
 
-def uninstall_entry(prefix, product_code):
-    """The values of the product's entry in the list of installed programs, or None."""
+def uninstall_entry(prefix, product_code, view=()):
+    """The values of the product's entry in the list of installed programs, or None. `view`
+    ["/reg:32"]: the 32-bit registry of a 64-bit Windows, where a 32-bit package's entry is."""
     out = Path(prefix) / "drive_c" / "uninstall-entry.reg"
     result = run_wine(prefix, None, ["reg", "export",
                                      r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
-                                     "\\" + product_code, "C:\\uninstall-entry.reg", "/y"],
-                      timeout=120)
+                                     "\\" + product_code, "C:\\uninstall-entry.reg", "/y"] +
+                      list(view), timeout=120)
     if result.returncode != 0 or not out.exists():
         return None
     text = out.read_bytes().decode("utf-16")
@@ -683,9 +722,14 @@ def uninstall_entry(prefix, product_code):
     return values
 
 
-def msi(prefix, exe_dir, table, name, publisher, version):
+def msi(prefix, exe_dir, table, name, publisher, version, prefix_arch=None):
     """The package for school IT: a silent install into a fresh prefix, what it installs, the
-    installed program's window, and a silent uninstall that leaves nothing behind."""
+    installed program's window, and a silent uninstall that leaves nothing behind.
+    `prefix_arch` "win64": a 64-bit prefix, as a 64-bit Windows, for the 32-bit package."""
+    global ARCH
+    program_kind = ARCH
+    if prefix_arch:
+        ARCH = prefix_arch
     prefix = Path(prefix)
     package = Path(exe_dir) / "array-loops.msi"
     product_code = msi_property(package, "ProductCode")
@@ -704,7 +748,9 @@ def msi(prefix, exe_dir, table, name, publisher, version):
     drive = prefix / "drive_c"
     # The 32-bit prefix, like a 32-bit Windows, has one Program Files; on a 64-bit Windows
     # the 32-bit program goes into Program Files (x86).
-    installed = drive / "Program Files" / "array-loops" / "array-loops.exe"
+    program_files = ("Program Files (x86)" if ARCH == "win64" and program_kind == "win32"
+                     else "Program Files")
+    installed = drive / program_files / "array-loops" / "array-loops.exe"
     new_files = sorted(tree(prefix) - files_before)
     print("note installed: %s" % ", ".join(new_files))
     if not installed.exists() or installed.read_bytes() != (Path(exe_dir) / "array-loops.exe").read_bytes():
@@ -725,11 +771,13 @@ def msi(prefix, exe_dir, table, name, publisher, version):
         icon = drive / "windows" / "Installer" / product_code / "ProgramIcon"
         if not icon.exists() or icon.read_bytes()[:4] != b"\0\0\1\0":
             failures.append("the shortcut's icon %s is missing" % icon)
-    expected_new = {"Program Files/array-loops", "Program Files/array-loops/array-loops.exe"}
+    expected_new = {program_files + "/array-loops",
+                    program_files + "/array-loops/array-loops.exe"}
     stray = [p for p in new_files if p not in expected_new and p not in shortcuts]
     if stray:
         failures.append("installed besides: %s" % stray)
-    entry = uninstall_entry(prefix, product_code)
+    view = ["/reg:32"] if ARCH == "win64" and program_kind == "win32" else []
+    entry = uninstall_entry(prefix, product_code, view)
     print("note uninstall entry: %s" % entry)
     if entry is None:
         failures.append("no entry in the list of installed programs")
@@ -740,7 +788,10 @@ def msi(prefix, exe_dir, table, name, publisher, version):
                 failures.append("the entry's %s is %r" % (key, entry.get(key)))
     stop_server(prefix)
     # The installed program, started as the Start menu would, opens its window.
-    if installed.exists():
+    if ARCH != program_kind:
+        print("skip starting the installed %s program: this machine's kernel runs no 32-bit "
+              "programs" % program_kind)
+    elif installed.exists():
         failures += ["installed program: " + f for f in program_failures(
             prefix, exe_dir, table, prefix.parent / "msi-screenshot",
             "C:\\Program Files\\array-loops\\array-loops.exe")]
@@ -751,16 +802,21 @@ def msi(prefix, exe_dir, table, name, publisher, version):
     left_files = sorted(tree(prefix) - files_before)
     # Windows Installer keeps the empty folders of its own bookkeeping; nothing else may stay.
     own = ("\\Features]", "\\Products]", "\\UpgradeCodes]", "\\Components]")
+    # A 64-bit prefix makes the 32-bit registry's list of installed programs with the first
+    # entry; a 64-bit Windows has it from the start.
+    wow64_list = "[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall]"
     left_keys = sorted(k for k in registry_keys(prefix) - keys_before
-                       if "\\Installer\\" not in k or not k.endswith(own))
+                       if ("\\Installer\\" not in k or not k.endswith(own)) and
+                       not (view and k.endswith(wow64_list)))
     if left_files:
         failures.append("left behind after uninstalling: %s" % left_files)
-    if left_keys or uninstall_entry(prefix, product_code) is not None:
+    if left_keys or uninstall_entry(prefix, product_code, view) is not None:
         failures.append("registry keys left behind: %s" % left_keys)
     for failure in failures:
         print("FAIL " + failure)
     if not failures:
-        print("ok the package: installed silently, opened, uninstalled silently, nothing left")
+        print("ok the package: installed silently%s, uninstalled silently, nothing left" % (
+            ", opened" if ARCH == program_kind else " into %s" % program_files))
     return 1 if failures else 0
 
 
@@ -781,6 +837,12 @@ def main():
     global ARCH
     if mode == "msiinfo":
         return msi_info(*rest)
+    if mode == "loader32":
+        print(loader32(*rest))
+        return 0
+    if mode == "skip":
+        print("skipped: " + " ".join(rest))
+        return SKIPPED
     if rest:
         ARCH = program_arch(rest[0])
     if mode == "prepare":

@@ -730,9 +730,14 @@ int wmain() {
   _setmode(_fileno(stdout), _O_BINARY);
   // A reader's thread: a single-threaded apartment that pumps messages while it waits.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // The window is there once it is shown: it is created before its parts, and a busy
+  // machine can let the client find it in between.
   HWND window = nullptr;
-  for (int k = 0; k < 600 && window == nullptr; ++k) {
+  for (int k = 0; k < 1200 && window == nullptr; ++k) {
     window = FindWindowW(L"TForm1", nullptr);
+    if (window != nullptr && !IsWindowVisible(window)) {
+      window = nullptr;
+    }
     Sleep(100);
   }
   if (window == nullptr) {
