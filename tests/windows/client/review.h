@@ -465,28 +465,34 @@ inline void Review(const Parts& p, const std::string& when, const demo::Scene& s
     error = step.error;
     return step.to ? WindowOf(step.to) : nullptr;
   };
-  const auto neighbours = [&](const std::vector<HWND>& order, const std::string& what) {
+  // What a reader meets there, for the report.
+  const auto whatIs = [&](HWND hwnd) {
+    return hwnd == nullptr ? std::string("nothing") : Said(See(ClientOf(hwnd)));
+  };
+  const auto neighbours = [&](const std::vector<HWND>& order) {
     for (std::size_t k = 0; k < order.size(); ++k) {
       std::string error;
+      const std::string at = whatIs(order[k]);
       const HWND next = sibling(order[k], NAVDIR_NEXT, error);
       if (k + 1 < order.size()) {
-        r.Check(next == order[k + 1], when + ": the next of " + what + " " + std::to_string(k) +
-                                          " is not the one after it " + error);
+        r.Check(next == order[k + 1], when + ": the next of " + at + " is " + whatIs(next) +
+                                          ", want " + whatIs(order[k + 1]) + " " + error);
         std::string back;
-        r.Check(next == nullptr || sibling(next, NAVDIR_PREVIOUS, back) == order[k],
-                when + ": from the next of " + what + " " + std::to_string(k) +
-                    " the previous does not come back " + back);
+        const HWND previous = next == nullptr ? nullptr : sibling(next, NAVDIR_PREVIOUS, back);
+        r.Check(
+            next == nullptr || previous == order[k],
+            when + ": the previous of the next of " + at + " is " + whatIs(previous) + " " + back);
       }
       const HWND previous = sibling(order[k], NAVDIR_PREVIOUS, error);
       if (k > 0) {
-        r.Check(previous == order[k - 1], when + ": the previous of " + what + " " +
-                                              std::to_string(k) + " is not the one before it " +
-                                              error);
+        r.Check(previous == order[k - 1], when + ": the previous of " + at + " is " +
+                                              whatIs(previous) + ", want " + whatIs(order[k - 1]) +
+                                              " " + error);
       }
     }
   };
-  neighbours(p.rows, "row (from 0)");
-  neighbours(std::vector<HWND>(p.cells.begin() + 1, p.cells.end()), "A cell (from 0)");
+  neighbours(p.rows);
+  neighbours(std::vector<HWND>(p.cells.begin() + 1, p.cells.end()));
   {
     std::string error;
     r.Check(sibling(p.rows.front(), NAVDIR_PREVIOUS, error) == nullptr && error.empty() &&
