@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "due_time.h"
+
 // Older MinGW headers lack the flag; its value is fixed by the Windows API.
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -36,9 +38,9 @@ void WaitableStepTimer::SetEnabled(bool enabled) {
     CancelWaitableTimer(handle_);
     return;
   }
-  // Relative due time in units of 100 ns, negative; one shot: the core re-arms.
+  // One shot: the core re-arms.
   LARGE_INTEGER due;
-  due.QuadPart = -static_cast<LONGLONG>(interval_ > 0 ? interval_ : 0) * 10'000 - 1;
+  due.QuadPart = RelativeDueTime(interval_);
   SetWaitableTimer(handle_, &due, 0, nullptr, nullptr, FALSE);
 }
 

@@ -15,16 +15,23 @@ from the tick whose step it tells (the element written tells which tick that was
 when that voice falls silent more than 2 s after the 20th tick; Pause must be said. Which
 ticks' words go out is the program's own count of intervals, so a busy machine changes none
 of it; when Orca got each text, which a busy machine does change, is printed, not judged.
+Last, the window is closed as a window manager closes it: the program must end with exit
+code 0 and print no sanitizer report, which in the sanitizer build includes its leaks.
 """
 
 import argparse
+import os
 import re
+import subprocess
 import sys
 import time
 
-import voice
-from checks import Checks
-from orca_harness import OrcaSession, SessionError
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+import voice  # noqa: E402
+from e2e_screenshot import close_window  # noqa: E402
+from checks import Checks  # noqa: E402
+from orca_harness import OrcaSession, SessionError  # noqa: E402
 
 TITLE = "Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."
 END_MESSAGE = "Программа закончена..."
@@ -171,7 +178,7 @@ def run(command, title, window, browser=False, screen="1280x1024", settings=None
         learner = Learner(session, checks)
         mark = session.mark()
         try:
-            session.focus_window(window)
+            window_id = session.focus_window(window)
         except SessionError as error:
             checks.expect(False, "the window shows", str(error))
             return checks
@@ -222,8 +229,30 @@ def run(command, title, window, browser=False, screen="1280x1024", settings=None
         learner.press("space", "Space on Start", focus="Next", enabled=MANUAL, steps=[STEP_0])
         after_start(session, learner, checks)
         checks.expect(program.poll() is None, "the program is still running")
+        if not browser:
+            closed(session, program, window_id, checks)
     print("info the session took %.1f s" % (time.monotonic() - started))
     return checks
+
+
+# What a sanitizer prints when it finds a fault, a leak at exit included.
+SANITIZER_REPORT = re.compile(r"ERROR: \w+Sanitizer|runtime error:|SUMMARY: \w+Sanitizer")
+
+
+def closed(session, program, window_id, checks):
+    """Closes the window as a window manager's close button does, so the program ends by
+    itself: in a sanitizer build, that is when a leak is reported."""
+    close_window(window_id, session.display)
+    try:
+        code = program.wait(timeout=120)
+    except subprocess.TimeoutExpired:  # still running: the session's end kills it
+        code = None
+    checks.equal(code, 0, "closing the window ends the program with exit code 0")
+    with open(os.path.join(session.folder, "program.log"), encoding="utf-8",
+              errors="replace") as f:
+        reports = [line for line in f.read().splitlines() if SANITIZER_REPORT.search(line)]
+    checks.expect(not reports, "the program's output holds no sanitizer report",
+                  "\n".join(reports[:20]))
 
 
 def after_start(session, learner, checks):

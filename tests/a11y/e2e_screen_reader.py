@@ -15,7 +15,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 from checks import Checks
 
@@ -104,12 +104,39 @@ def press(button):
     action.doAction(names.index("Press"))
 
 
+def registered_events():
+    """The events the accessibility registry passes on to listeners, as it lists them."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000,
+                                None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    try:
+        listed = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                               "org.a11y.atspi.Registry", "GetRegisteredEvents", None,
+                               GLib.VariantType("(a(ss))"), Gio.DBusCallFlags.NONE, 10000,
+                               None).unpack()[0]
+    finally:
+        bus.close_sync(None)
+    return {event.rstrip(":") for _, event in listed}
+
+
 class Recorder:
     """What a reader hears: (event type, source name, inserted text) in arrival order."""
 
     def __init__(self):
         self.heard = []
         pyatspi.Registry.registerEventListener(self.on_event, *WATCHED_EVENTS)
+
+    def listening(self):
+        """Whether the registry lists every event listened to, so that the program, which
+        asks the registry, sends them. It spells "object:text-changed" "Object:TextChanged"."""
+        def spelt(event):
+            return ":".join("".join(w.capitalize() for w in part.split("-"))
+                            for part in event.rstrip(":").split(":"))
+        return {spelt(e) for e in WATCHED_EVENTS} <= registered_events()
 
     def on_event(self, event):
         try:
@@ -135,7 +162,8 @@ def main():
     program = subprocess.Popen([exe], env=env, stdin=subprocess.DEVNULL)
     try:
         app = find_application(program)
-        checks.expect(True, "the program is on the accessibility bus as %r" % APP_NAME)
+        checks.equal([w.name for w in app if w is not None and w.getRole() == pyatspi.ROLE_FRAME],
+                     [TITLE], "the program is on the accessibility bus with its one window")
         buttons = {name: find(app, pyatspi.ROLE_PUSH_BUTTON, name)
                    for name in ("Start", "Next", "Stop", "Auto", "Pause")}
         cells = {name: find(app, pyatspi.ROLE_LABEL, name)
@@ -145,6 +173,11 @@ def main():
         row7 = "Строка 7: A[i] := i - 1;"
         active = ", активный блок"
         current = ", текущая строка"
+        rows = pyatspi.findAllDescendants(app, lambda a: a is not None and a.getRole() ==
+                                          pyatspi.ROLE_LABEL and a.name.startswith("Строка "))
+
+        def current_rows():
+            return [n for n in (fresh(r).name for r in rows) if current in n]
 
         # Idle: nothing has run.
         checks.equal({n: can_press(b) for n, b in buttons.items()},
@@ -153,12 +186,15 @@ def main():
         checks.equal({n: cell(c) for n, c in cells.items()},
                      {n: (UNKNOWN, NOT_USED) for n in cells},
                      "idle: every cell says ?! and not used")
-        find(app, pyatspi.ROLE_LABEL, row6 + active)
-        checks.expect(True, "idle: row 6 is spoken as part of the active block")
+        names = [fresh(r).name for r in rows]
+        checks.expect(len(names) == 15 and row6 + active in names and not current_rows(),
+                      "idle: of the 15 rows, row 6 is spoken as part of the active block, none "
+                      "as the current line", repr(names))
         checks.equal(text_of(screen), "", "idle: the screen is empty")
 
         recorder = Recorder()
-        pump(0.5)
+        checks.expect(pump(10, recorder.listening), "the registry passes the events on",
+                      repr(registered_events()))
 
         # Start performs step 0: i := 0, written; line 6 becomes current.
         recorder.clear()
@@ -188,8 +224,8 @@ def main():
                      "Next: the other cells still say ?! and not used")
         checks.expect(not recorder.has("object:text-changed", "A[1]"),
                       "Next: nothing is heard from a cell that did not change", repr(recorder.heard))
-        find(app, pyatspi.ROLE_LABEL, row7 + current + active)
-        checks.expect(True, "Next: row 7 is the current line")
+        pump(10, lambda: current_rows() == [row7 + current + active])
+        checks.equal(current_rows(), [row7 + current + active], "Next: row 7 is the current line")
 
         # Stop ends the run: the end message on the screen, every cell back to ?!.
         recorder.clear()

@@ -4,6 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTabBar>
@@ -17,6 +21,9 @@ using namespace spoken;
 using window_reader::Find;
 
 namespace {
+
+// Short, so that the table's ticks come at once.
+constexpr int kShortInterval = 5;
 
 // A widget as a row of a table names it.
 QString NameOf(const QWidget* widget) {
@@ -100,69 +107,48 @@ class KeyboardTest : public QObject {
     QCOMPARE(Walk(form, Qt::Key_Backtab, static_cast<int>(round.size()), Qt::ShiftModifier), back);
   }
 
-  // Space presses the button with the focus; when that button cannot be pressed any more,
-  // the focus goes to Start if the run has ended, else on to the next one that can be
-  // pressed, as Tab would take it.
-  void spacePresses_data() {
-    QTest::addColumn<int>("nextClicks");
-    QTest::addColumn<QString>("focused");
-    QTest::addColumn<int>("nextStep");
-    QTest::addColumn<QString>("buttons");
-    QTest::addColumn<QString>("focusAfter");
-    QTest::newRow("Start in idle") << -1 << "bbStart" << 10 << window_reader::kManual << "bbNext";
-    QTest::newRow("Next in a run") << 0 << "bbNext" << 20 << window_reader::kManual << "bbNext";
-    QTest::newRow("Next at the last step")
-        << 90 << "bbNext" << 0 << window_reader::kIdle << "bbStart";
-    QTest::newRow("Stop in a run") << 3 << "bbStop" << 0 << window_reader::kIdle << "bbStart";
-    QTest::newRow("Auto in idle") << -1 << "bbAuto" << 10 << window_reader::kAutomatic
-                                  << "bbPauseAuto";
-    QTest::newRow("Pause in manual stepping")
-        << 0 << "bbPauseAuto" << 10 << window_reader::kAutomatic << "bbPauseAuto";
-  }
-  void spacePresses() {
-    QFETCH(int, nextClicks);
-    QFETCH(QString, focused);
-    QFETCH(int, nextStep);
-    QFETCH(QString, buttons);
-    QFETCH(QString, focusAfter);
-
-    TForm1& form = *form_;
-    Drive(form, 0, nextClicks);
-    QPushButton* button = Button(form, focused.toLatin1().constData());
-    button->setFocus(Qt::TabFocusReason);
-    QCOMPARE(NameOf(QApplication::focusWidget()), focused);
-
-    Key(form, Qt::Key_Space);
-    QCOMPARE(window_reader::Buttons(form), buttons);
-    QCOMPARE(form.Core().trace.NextStep, nextStep);
-    QCOMPARE(NameOf(QApplication::focusWidget()), focusAfter);
-  }
-
-  // A learner who only presses Space steps a whole run and then begins the next one.
-  void spaceAloneRunsAgain() {
-    TForm1& form = *form_;
-    QCOMPARE(NameOf(QApplication::focusWidget()), "bbStart");
-    for (int press = 0; press < 92; ++press) {
-      Key(form, Qt::Key_Space);
+  // The shared table of presses: Space presses the button with the focus; when that button
+  // cannot be pressed any more, the focus goes to Start if the run has ended, else on to the
+  // next one that can be pressed, as Tab would take it.
+  void pressesAndTheFocusTheyLeave_data() {
+    QTest::addColumn<QJsonArray>("presses");
+    QFile file(QStringLiteral(ARRAY_LOOPS_FOCUS_PRESSES));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray sequences =
+        QJsonDocument::fromJson(file.readAll()).object().value("sequences").toArray();
+    QVERIFY(!sequences.isEmpty());
+    for (const QJsonValue& sequence : sequences) {
+      QTest::newRow(sequence["name"].toString().toUtf8().constData())
+          << sequence["presses"].toArray();
     }
-    QCOMPARE(window_reader::Buttons(form), window_reader::kIdle);
-    QCOMPARE(NameOf(QApplication::focusWidget()), "bbStart");
-    Key(form, Qt::Key_Space);
-    QCOMPARE(window_reader::Buttons(form), window_reader::kManual);
-    QCOMPARE(form.Core().trace.NextStep, 10);
-    QCOMPARE(NameOf(QApplication::focusWidget()), "bbNext");
   }
-
-  // The run ends by itself while the focus is on Pause: it goes on to Start.
-  void focusAfterTheLastTick() {
+  void pressesAndTheFocusTheyLeave() {
+    QFETCH(QJsonArray, presses);
     TForm1& form = *form_;
-    Drive(form, 0, 90);
-    QTest::mouseClick(Button(form, "bbPauseAuto"), Qt::LeftButton);
-    Button(form, "bbPauseAuto")->setFocus(Qt::TabFocusReason);
-    QVERIFY(form.Timer1().Enabled());
-    form.Timer1Timer();
-    QCOMPARE(window_reader::Buttons(form), window_reader::kIdle);
+    form.Timer1().setInterval(kShortInterval);
     QCOMPARE(NameOf(QApplication::focusWidget()), "bbStart");
+    int k = 0;
+    for (const QJsonValue& press : presses) {
+      const QString key = press["key"].toString();
+      for (int n = press["times"].toInt(1); n > 0; --n) {
+        if (key == QLatin1String("tick")) {
+          QVERIFY(window_reader::WaitForTicks(form.Timer1(), 1));
+        } else if (key == QLatin1String("Shift+Tab")) {
+          Key(form, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else {
+          Key(form, key == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Space);
+        }
+      }
+      const QString buttons = window_reader::Buttons(form);
+      const QString focus = NameOf(QApplication::focusWidget());
+      QVERIFY2(buttons == press["buttons"].toString() && focus == press["focus"].toString(),
+               qPrintable(QStringLiteral("after press %1 (%2): buttons %3, focus on %4; "
+                                         "expected %5 and %6")
+                              .arg(k)
+                              .arg(key, buttons, focus, press["buttons"].toString(),
+                                   press["focus"].toString())));
+      ++k;
+    }
   }
 
   // The button with the focus is drawn with a focus mark once the keyboard moved the focus.

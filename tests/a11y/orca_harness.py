@@ -255,8 +255,10 @@ class OrcaSession:
         # speech server taking it.
         if not _await(lambda: "SPEECH DISPATCHER: Speaking" in self.log_text(), 10):
             raise SessionError("Orca does not reach speech-dispatcher")
-        # The registry then hands Orca the applications that are there.
-        time.sleep(0.5)
+        # The registry then hands Orca the applications that are there, Orca itself first,
+        # and Orca's event loop takes them.
+        if not _await(lambda: "EVENT MANAGER: " in self.log_text().split(ORCA_READY, 1)[-1], 30):
+            raise SessionError("Orca's event loop took no event")
 
     def _kill(self, pids):
         for pid in pids:

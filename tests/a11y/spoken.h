@@ -5,6 +5,10 @@
 // tests do, so a row of a table can name its moment as "Start, then k clicks on Next".
 
 #include <QAccessible>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
@@ -15,9 +19,28 @@
 
 namespace spoken {
 
-inline const QString kNotUsed = QStringLiteral("не используется");
-inline const QString kRead = QStringLiteral("чтение");
-inline const QString kWritten = QStringLiteral("запись");
+// The words every front end's tests expect, from tests/support/spoken_words.json.
+inline const QJsonObject& SharedWords() {
+  static const QJsonObject words = [] {
+    QFile file(QStringLiteral(ARRAY_LOOPS_SPOKEN_WORDS));
+    if (!file.open(QIODevice::ReadOnly)) {
+      qFatal("cannot read %s", ARRAY_LOOPS_SPOKEN_WORDS);
+    }
+    return QJsonDocument::fromJson(file.readAll()).object();
+  }();
+  return words;
+}
+inline QStringList SharedList(const char* key) {
+  QStringList list;
+  for (const QJsonValue& value : SharedWords().value(QLatin1String(key)).toArray()) {
+    list.append(value.toString());
+  }
+  return list;
+}
+
+inline const QString kNotUsed = SharedWords()["marks"]["N"].toString();
+inline const QString kRead = SharedWords()["marks"]["R"].toString();
+inline const QString kWritten = SharedWords()["marks"]["W"].toString();
 
 // The cells in the order z_i, za0 .. za10, and the names a reader should hear for them.
 inline const QStringList kCellObjects = {
@@ -25,32 +48,12 @@ inline const QStringList kCellObjects = {
     QStringLiteral("za3"), QStringLiteral("za4"), QStringLiteral("za5"), QStringLiteral("za6"),
     QStringLiteral("za7"), QStringLiteral("za8"), QStringLiteral("za9"), QStringLiteral("za10"),
 };
-inline const QStringList kCellNames = {
-    QStringLiteral("i"),    QStringLiteral("A[0]"), QStringLiteral("A[1]"), QStringLiteral("A[2]"),
-    QStringLiteral("A[3]"), QStringLiteral("A[4]"), QStringLiteral("A[5]"), QStringLiteral("A[6]"),
-    QStringLiteral("A[7]"), QStringLiteral("A[8]"), QStringLiteral("A[9]"), QStringLiteral("A[10]"),
-};
+inline const QStringList kCellNames = SharedList("cells");
 
-// What each listing row says of its text, before any mark.
-inline const QStringList kRowTexts = {
-    QStringLiteral("Строка 1: program ege2011;"),
-    QStringLiteral("Строка 2: var"),
-    QStringLiteral("Строка 3: i: integer;"),
-    QStringLiteral("Строка 4: A: array[0..10] of integer;"),
-    QStringLiteral("Строка 5: begin"),
-    QStringLiteral("Строка 6: for i := 0 to 10 do"),
-    QStringLiteral("Строка 7: A[i] := i - 1;"),
-    QStringLiteral("Строка 8: for i := 0 to 10 do"),
-    QStringLiteral("Строка 9: write(A[i]:3);"),
-    QStringLiteral("Строка 10: writeln;"),
-    QStringLiteral("Строка 11: for i := 10 downto 1 do"),
-    QStringLiteral("Строка 12: A[i-1] := A[i];"),
-    QStringLiteral("Строка 13: for i := 0 to 10 do"),
-    QStringLiteral("Строка 14: write(A[i]:3);"),
-    QStringLiteral("Строка 15: end."),
-};
-inline const QString kCurrentSuffix = QStringLiteral(", текущая строка");
-inline const QString kActiveSuffix = QStringLiteral(", активный блок");
+// What each listing row says of its text, before any mark; then the marks' words.
+inline const QStringList kRowTexts = SharedList("rows");
+inline const QString kCurrentSuffix = SharedWords()["current"].toString();
+inline const QString kActiveSuffix = SharedWords()["active"].toString();
 
 inline QAccessibleInterface* Iface(QObject* object) {
   return QAccessible::queryAccessibleInterface(object);

@@ -11,10 +11,10 @@
 #include "accessibility.h"
 #include "cell_panel.h"
 #include "look.h"
+#include "run_checkpoints.h"
 #include "spoken.h"
 
 using namespace spoken;
-using window_reader::Captions;
 using window_reader::Find;
 using window_reader::kNoMarks;
 using window_reader::kUnknown;
@@ -110,101 +110,52 @@ class SpokenWindowTest : public QObject {
     QCOMPARE(spoken->text(QAccessible::Description), word);
   }
 
-  // The whole window as heard at moments of a run; each row is Start and k clicks on Next
-  // after the given number of complete runs (k = -1: nothing pressed).
+  // The whole window as heard at the moments of a run that every front end's run test
+  // checks, and before anything is pressed (nextClicks -1).
   void checkpoints_data() {
-    QTest::addColumn<int>("runsBefore");
-    QTest::addColumn<int>("nextClicks");
-    QTest::addColumn<bool>("stopAfter");
-    QTest::addColumn<int>("current");
-    QTest::addColumn<QList<int>>("active");
-    QTest::addColumn<QString>("iCaption");
-    QTest::addColumn<QChar>("iMark");
-    QTest::addColumn<QStringList>("captions");
-    QTest::addColumn<QString>("marks");
-    QTest::addColumn<QString>("screen");
-    QTest::addColumn<QString>("buttons");
-
-    const QStringList loop1 = Captions({"-1", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
-    const QString row1 = window_reader::kFirstOutputRow;
-    const QString row2 = window_reader::kSecondOutputRow;
-    const QString end = window_reader::kEndMessage;
-
-    QTest::newRow("idle") << 0 << -1 << false << 0 << QList<int>{4, 6, 7, 11, 12} << "?!"
-                          << QChar(u'N') << kUnknown << kNoMarks << "" << window_reader::kIdle;
-    QTest::newRow("after Start (step 0)")
-        << 0 << 0 << false << 6 << QList<int>{6, 7} << "0" << QChar(u'W') << kUnknown << kNoMarks
-        << "" << window_reader::kManual;
-    QTest::newRow("first step 10 at i=0")
-        << 0 << 1 << false << 7 << QList<int>{6, 7} << "0" << QChar(u'R')
-        << Captions({"-1", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!"})
-        << "WNNNNNNNNNN"
-        << "" << window_reader::kManual;
-    QTest::newRow("first step 40 at i=0")
-        << 0 << 24 << false << 9 << QList<int>{8, 9} << "0" << QChar(u'N') << loop1 << "RNNNNNNNNNN"
-        << " -1" << window_reader::kManual;
-    QTest::newRow("step 60 (writeln)") << 0 << 46 << false << 10 << QList<int>{} << "11"
-                                       << QChar(u'N') << loop1 << kNoMarks << row1 + "\n\n\n"
-                                       << window_reader::kManual;
-    QTest::newRow("step 80 at i=10")
-        << 0 << 48 << false << 12 << QList<int>{11, 12} << "10" << QChar(u'N')
-        << Captions({"-1", "0", "1", "2", "3", "4", "5", "6", "7", "9", "9"}) << "NNNNNNNNNWR"
-        << row1 + "\n\n\n"
-        << window_reader::kManual;
-    QTest::newRow("first step 110 at i=0")
-        << 0 << 69 << false << 14 << QList<int>{13, 14} << "0" << QChar(u'N')
-        << QStringList(11, "9") << "RNNNNNNNNNN" << row1 + "\n\n  9\n"
-        << window_reader::kManual;
-    QTest::newRow("after step 170")
-        << 0 << 91 << false << 0 << QList<int>{} << "?!" << QChar(u'N') << kUnknown << kNoMarks
-        << row1 + "\n\n" + row2 + "\n" + end + "\n"
-        << window_reader::kIdle;
-    QTest::newRow("Stop after first step 10") << 0 << 1 << true << 0 << QList<int>{} << "?!"
-                                              << QChar(u'N') << kUnknown << kNoMarks << end + "\n"
-                                              << window_reader::kIdle;
-    QTest::newRow("second run, first step 10 at i=0")
-        << 1 << 1 << false << 7 << QList<int>{6, 7} << "0" << QChar(u'R')
-        << Captions({"-1", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!", "?!"})
-        << "WNNNNNNNNNN"
-        << "" << window_reader::kManual;
+    QTest::addColumn<run_checkpoints::Checkpoint>("point");
+    run_checkpoints::Checkpoint idle;
+    idle.nextClicks = -1;
+    idle.blue = {4, 6, 7, 11, 12};
+    idle.iCaption = QStringLiteral("?!");
+    idle.iMark = u'N';
+    idle.captions = kUnknown;
+    idle.marks = kNoMarks;
+    idle.buttons = window_reader::kIdle;
+    QTest::newRow("idle") << idle;
+    for (const run_checkpoints::Checkpoint& point : run_checkpoints::All()) {
+      QTest::newRow(qPrintable(point.name)) << point;
+    }
   }
   void checkpoints() {
-    QFETCH(int, runsBefore);
-    QFETCH(int, nextClicks);
-    QFETCH(bool, stopAfter);
-    QFETCH(int, current);
-    QFETCH(QList<int>, active);
-    QFETCH(QString, iCaption);
-    QFETCH(QChar, iMark);
-    QFETCH(QStringList, captions);
-    QFETCH(QString, marks);
-    QFETCH(QString, screen);
-    QFETCH(QString, buttons);
+    QFETCH(run_checkpoints::Checkpoint, point);
 
     TForm1& form = *form_;
-    Drive(form, runsBefore, nextClicks);
-    if (stopAfter) {
+    Drive(form, point.runsBefore, point.nextClicks);
+    if (point.stopAfter) {
       QTest::mouseClick(Button(form, "bbStop"), Qt::LeftButton);
     }
 
-    QCOMPARE(AllCellSpeech(form), ExpectedCells(iCaption, iMark, captions, marks));
+    QCOMPARE(AllCellSpeech(form),
+             ExpectedCells(point.iCaption, point.iMark, point.captions, point.marks));
     for (const QString& name : kCellObjects) {
       auto* cell = form.findChild<QObject*>(name);
       QCOMPARE(Iface(cell)->role(), QAccessible::StaticText);
       QCOMPARE(Content(cell), Text(cell, QAccessible::Value));
     }
-    QCOMPARE(RowNames(form), ExpectedRows(current, active));
+    QVERIFY(point.yellow.size() <= 1);
+    QCOMPARE(RowNames(form), ExpectedRows(point.yellow.value(0, 0), point.blue));
 
     auto* mOut = Find<QPlainTextEdit>(form, "mOut");
     QCOMPARE(Text(mOut, QAccessible::Name), QStringLiteral("Экран"));
-    QCOMPARE(Content(mOut), screen);
+    QCOMPARE(Content(mOut), point.screen);
 
     // Enabled as the reader is told is enabled as drawn.
     QString canPress;
     for (const char* name : {"bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto"}) {
       canPress.append(Iface(Button(form, name))->state().disabled ? u'0' : u'1');
     }
-    QCOMPARE(canPress, buttons);
+    QCOMPARE(canPress, point.buttons);
   }
 
   // A reader asks the screen for the row under its caret, and gets the row without the rest.

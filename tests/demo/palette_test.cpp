@@ -1,8 +1,9 @@
-// The palette in the encoding the window definition writes colours in: $00BBGGRR, low byte
-// red, then green, then blue.
+// The palette as the window definition states it: each colour by its name and what it colours,
+// in the definition's encoding $00BBGGRR (low byte red, then green, then blue).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -10,17 +11,22 @@
 
 namespace {
 
-struct Expected {
-  demo::Colour colour;
+struct Stated {
+  const char* colours;
+  const char* name;
   std::uint32_t bgr;
 };
 
-constexpr Expected kEncoded[] = {
-    {demo::Colour::White, 0x00FFFFFFU},      {demo::Colour::Yellow, 0x0000FFFFU},
-    {demo::Colour::Blue, 0x00FF0000U},       {demo::Colour::Black, 0x00000000U},
-    {demo::Colour::LineNumber, 0x00E9E9E9U}, {demo::Colour::Read, 0x0080C2FFU},
-    {demo::Colour::Maroon, 0x00000080U},     {demo::Colour::Cream, 0x00F0FBFFU},
-    {demo::Colour::Silver, 0x00C0C0C0U},
+constexpr Stated kStated[] = {
+    {"row background", "clWhite", 0x00FFFFFFU},
+    {"current line and written cells", "clYellow", 0x0000FFFFU},
+    {"text of the active block", "clBlue", 0x00FF0000U},
+    {"text of the other lines", "clBlack", 0x00000000U},
+    {"line numbers, light grey", "LineNumberColor", 0x00E9E9E9U},
+    {"read cells, light orange", "ReadColor", 0x0080C2FFU},
+    {"cell text", "clMaroon", 0x00000080U},
+    {"screen background", "clCream", 0x00F0FBFFU},
+    {"the captions of the memory and the screen", "clSilver", 0x00C0C0C0U},
 };
 
 std::uint32_t Bgr(demo::Rgb rgb) {
@@ -28,12 +34,15 @@ std::uint32_t Bgr(demo::Rgb rgb) {
          static_cast<std::uint32_t>(rgb.blue) << 16U;
 }
 
-TEST(PaletteTest, EveryColourHasItsValue) {
-  ASSERT_EQ(std::size(kEncoded), demo::palette::kAll.size());
-  for (const Expected& expected : kEncoded) {
-    const demo::NamedColour& entry = demo::palette::kAll[static_cast<std::size_t>(expected.colour)];
-    EXPECT_EQ(Bgr(entry.rgb), expected.bgr) << entry.name;
-    EXPECT_EQ(Bgr(demo::RgbOf(expected.colour)), expected.bgr) << entry.name;
+TEST(PaletteTest, EveryColourAsTheDefinitionStatesIt) {
+  EXPECT_EQ(std::size(kStated), demo::palette::kAll.size()) << "a colour without its stated value";
+  for (const Stated& stated : kStated) {
+    const auto* entry = std::find_if(
+        demo::palette::kAll.begin(), demo::palette::kAll.end(),
+        [&](const demo::NamedColour& c) { return std::string(c.name) == stated.name; });
+    ASSERT_NE(entry, demo::palette::kAll.end()) << "no colour named " << stated.name;
+    EXPECT_EQ(Bgr(entry->rgb), stated.bgr) << stated.name << ", " << stated.colours;
+    EXPECT_EQ(Bgr(demo::RgbOf(entry->colour)), stated.bgr) << stated.name << ", " << stated.colours;
   }
 }
 

@@ -7,7 +7,6 @@
 #include <QtTest>
 #include <array>
 #include <cstddef>
-#include <map>
 
 #include "cell_marks.h"
 #include "cell_panel.h"
@@ -17,6 +16,7 @@
 #include "memory_cells.h"
 #include "output_screen.h"
 #include "program_text.h"
+#include "run_checkpoints.h"
 
 namespace {
 
@@ -61,9 +61,6 @@ struct Look {
   friend bool operator==(const Look&, const Look&) = default;
 };
 
-const QString kRow1 = QStringLiteral(" -1  0  1  2  3  4  5  6  7  8  9");
-const QString kRow2 = QStringLiteral("  9  9  9  9  9  9  9  9  9  9  9");
-const QString kMessage = QStringLiteral("Программа закончена...");
 const QString kUnknown = QStringLiteral("?! ?! ?! ?! ?! ?! ?! ?! ?! ?! ?! ?!");
 
 // The window's parts that the views work on, without the window: the two listing panels,
@@ -120,6 +117,15 @@ struct Rig {
     seen.screen = mOut->toPlainText().split(u'\n');
     return seen;
   }
+
+  // Which of Start, Next, Stop, Auto, Pause can be pressed: 1 or 0 each.
+  QString Buttons() const {
+    QString can;
+    for (int k = 0; k < demo::Scene::kButtons; ++k) {
+      can.append(views.Enabled(static_cast<demo::Button>(k)) ? u'1' : u'0');
+    }
+    return can;
+  }
 };
 
 }  // namespace
@@ -130,94 +136,53 @@ class DemonstrationViewsTest : public QObject {
  private slots:
   void initTestCase() { look::EnsureFonts(); }
 
+  // Before the first run: the active blocks in blue, nothing marked, the screen empty.
+  void beforeTheFirstRun() {
+    Rig rig;
+    const Look seen = rig.Seen();
+    QCOMPARE(seen.yellow, 0);
+    QCOMPARE(seen.blue, (QList<int>{4, 6, 7, 11, 12}));
+    QCOMPARE(seen.marks, QStringLiteral("N|NNNNNNNNNNN"));
+    QCOMPARE(seen.captions, kUnknown);
+    QCOMPARE(seen.screen, QStringList{""});
+    QCOMPARE(rig.Buttons(), QStringLiteral("10010"));
+  }
+
+  // The moments of the table that every front end's run test reads, reached by the core's
+  // own button handlers.
   void checkpoints_data() {
-    QTest::addColumn<int>("code");        // the step just performed; -1 before Start
-    QTest::addColumn<int>("occurrence");  // the how-manieth time that step was performed
-    QTest::addColumn<int>("presses");     // presses of Next since Start
-    QTest::addColumn<int>("nextCode");
-    QTest::addColumn<int>("yellow");
-    QTest::addColumn<QList<int>>("blue");
-    QTest::addColumn<QString>("marks");
-    QTest::addColumn<QString>("captions");
-    QTest::addColumn<QStringList>("screen");
-
-    const QString filled = QStringLiteral("-1 0 1 2 3 4 5 6 7 8 9");
-    const QString nines = QStringLiteral("9 9 9 9 9 9 9 9 9 9 9");
-    const QStringList afterWriteln = {kRow1, "", "", ""};
-
-    QTest::newRow("before the first run") << -1 << 0 << 0 << 0 << 0 << QList<int>{4, 6, 7, 11, 12}
-                                          << "N|NNNNNNNNNNN" << kUnknown << QStringList{""};
-    QTest::newRow("step 0 from Start")
-        << 0 << 1 << 0 << 10 << 6 << QList<int>{6, 7} << "W|NNNNNNNNNNN"
-        << "0 ?! ?! ?! ?! ?! ?! ?! ?! ?! ?! ?!" << QStringList{""};
-    QTest::newRow("first step 10 at i=0")
-        << 10 << 1 << 1 << 20 << 7 << QList<int>{6, 7} << "R|WNNNNNNNNNN"
-        << "0 -1 ?! ?! ?! ?! ?! ?! ?! ?! ?! ?!" << QStringList{""};
-    QTest::newRow("after loop 1") << 20 << 11 << 22 << 30 << 6 << QList<int>{6, 7}
-                                  << "W|NNNNNNNNNNN"
-                                  << "11 " + filled << QStringList{""};
-    QTest::newRow("first step 40 at i=0")
-        << 40 << 1 << 24 << 50 << 9 << QList<int>{8, 9} << "N|RNNNNNNNNNN"
-        << "0 " + filled << QStringList{" -1"};
-    QTest::newRow("after loop 2") << 50 << 11 << 45 << 60 << 8 << QList<int>{8, 9}
-                                  << "W|NNNNNNNNNNN"
-                                  << "11 " + filled << QStringList{kRow1};
-    QTest::newRow("step 60") << 60 << 1 << 46 << 70 << 10 << QList<int>{} << "N|NNNNNNNNNNN"
-                             << "11 " + filled << afterWriteln;
-    QTest::newRow("first step 80 at i=10")
-        << 80 << 1 << 48 << 90 << 12 << QList<int>{11, 12} << "N|NNNNNNNNNWR"
-        << "10 -1 0 1 2 3 4 5 6 7 9 9" << afterWriteln;
-    QTest::newRow("after loop 3") << 90 << 10 << 67 << 100 << 11 << QList<int>{11, 12}
-                                  << "W|NNNNNNNNNNN"
-                                  << "0 " + nines << afterWriteln;
-    QTest::newRow("first step 110 at i=0")
-        << 110 << 1 << 69 << 120 << 14 << QList<int>{13, 14} << "N|RNNNNNNNNNN"
-        << "0 " + nines << QStringList{kRow1, "", "  9", ""};
-    QTest::newRow("after loop 4") << 120 << 11 << 90 << 170 << 13 << QList<int>{13, 14}
-                                  << "W|NNNNNNNNNNN"
-                                  << "11 " + nines << QStringList{kRow1, "", kRow2, ""};
-    QTest::newRow("after step 170") << 170 << 1 << 91 << 0 << 0 << QList<int>{} << "N|NNNNNNNNNNN"
-                                    << kUnknown << QStringList{kRow1, "", kRow2, kMessage, ""};
+    QTest::addColumn<run_checkpoints::Checkpoint>("point");
+    for (const run_checkpoints::Checkpoint& point : run_checkpoints::All()) {
+      QTest::newRow(qPrintable(point.name)) << point;
+    }
   }
   void checkpoints() {
-    QFETCH(int, code);
-    QFETCH(int, occurrence);
-    QFETCH(int, presses);
-    QFETCH(int, nextCode);
-    QFETCH(int, yellow);
-    QFETCH(QList<int>, blue);
-    QFETCH(QString, marks);
-    QFETCH(QString, captions);
-    QFETCH(QStringList, screen);
+    QFETCH(run_checkpoints::Checkpoint, point);
 
     Rig rig;
-    int pressed = 0;
-    if (code >= 0) {
+    for (int run = 0; run < point.runsBefore; ++run) {
       rig.core.bbStartClick();
-      std::map<int, int> performed{{0, 1}};
-      while (performed[code] < occurrence) {
-        QVERIFY2(pressed < 200, "the checkpoint never came");
-        const int step = rig.core.trace.NextStep;
+      for (int k = 0; k < 91; ++k) {
         rig.core.bbNextClick();
-        ++pressed;
-        ++performed[step];
       }
     }
-
-    QCOMPARE(pressed, presses);
-    QCOMPARE(rig.core.trace.NextStep, nextCode);
-    const Look seen = rig.Seen();
-    QCOMPARE(seen.yellow, yellow);
-    QCOMPARE(seen.blue, blue);
-    QCOMPARE(seen.marks, marks);
-    QCOMPARE(seen.captions, captions);
-    QCOMPARE(seen.screen, screen);
-    if (code == 170) {
-      QVERIFY(rig.views.Enabled(demo::Button::Start));
-      QVERIFY(!rig.views.Enabled(demo::Button::Next));
-      QVERIFY(!rig.timer.Enabled());
-      QCOMPARE(rig.core.trace.x_i, 11);
+    rig.core.bbStartClick();
+    for (int k = 0; k < point.nextClicks; ++k) {
+      rig.core.bbNextClick();
     }
+    if (point.stopAfter) {
+      rig.core.bbStopClick();
+    }
+
+    const Look seen = rig.Seen();
+    QVERIFY(point.yellow.size() <= 1);
+    QCOMPARE(seen.yellow, point.yellow.value(0, 0));
+    QCOMPARE(seen.blue, point.blue);
+    QCOMPARE(seen.marks, point.iMark + QStringLiteral("|") + point.marks);
+    QCOMPARE(seen.captions, (QStringList{point.iCaption} + point.captions).join(u' '));
+    QCOMPARE(seen.screen.join(u'\n'), point.screen);
+    QCOMPARE(rig.Buttons(), point.buttons);
+    QVERIFY(!rig.timer.Enabled());
   }
 
   // Start after a complete run: the same 92 screens again, step by step.
@@ -238,26 +203,6 @@ class DemonstrationViewsTest : public QObject {
     for (int k = 0; k < first.size(); ++k) {
       QVERIFY2(second[k] == first[k], qPrintable(QStringLiteral("step %1 differs").arg(k + 1)));
     }
-  }
-
-  // Stop in the middle of loop 2, after four writes: the partial row and the message.
-  void stopInTheFirstPrintLoop() {
-    Rig rig;
-    rig.core.bbStartClick();
-    int writes = 0;
-    while (writes < 4) {
-      if (rig.core.trace.NextStep == demo::step::kLoop2Body) {
-        ++writes;
-      }
-      rig.core.bbNextClick();
-    }
-    rig.core.bbStopClick();
-    const Look seen = rig.Seen();
-    QCOMPARE(seen.screen, (QStringList{" -1  0  1  2", kMessage}));
-    QCOMPARE(seen.yellow, 0);
-    QCOMPARE(seen.blue, QList<int>{});
-    QCOMPARE(seen.marks, QStringLiteral("N|NNNNNNNNNNN"));
-    QCOMPARE(seen.captions, kUnknown);
   }
 };
 

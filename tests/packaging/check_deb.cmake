@@ -2,7 +2,7 @@
 # the control fields, the dependencies and exactly the files the program needs. The package
 # stays in OUT for the lintian test.
 # Arguments: CPACK, CONFIG (CPackConfig.cmake), OUT (scratch folder), VERSION (the package's,
-# with its Debian revision), APP_ID.
+# with its Debian revision), APP_ID, PYTHON, INSTALLED_WINDOW (installed_window.py).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -138,6 +138,10 @@ run(file --brief ${root}/usr/bin/array-loops)
 if(NOT out MATCHES "ELF .* executable" OR out MATCHES "not stripped")
   message(SEND_ERROR "usr/bin/array-loops: ${out}")
 endif()
+
+# The program from its installed path, on an X display of its own, shows its window.
+run(${PYTHON} ${INSTALLED_WINDOW} ${root}/usr/bin/array-loops)
+message(STATUS "${out}")
 
 # Both compressed files are whole, and the changelog begins with this version.
 run(gzip --test ${root}/usr/share/man/man1/array-loops.1.gz

@@ -1,12 +1,17 @@
 // Automatic stepping through the real buttons and the real step timer, with the interval
 // shortened so a run takes moments. Nothing here measures time: ticks are counted.
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
+#include <string_view>
 
 #include "window_reader.h"
 
@@ -17,6 +22,22 @@ namespace {
 constexpr int kShortInterval = 5;
 // Long enough for several ticks to have come, had the timer kept running.
 constexpr int kQuietWait = 40 * kShortInterval;
+
+// The timerfds this process holds.
+QList<int> TimerFds() {
+  QList<int> fds;
+  const QStringList entries = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System);
+  for (const QString& entry : entries) {
+    char target[64] = {};
+    const QByteArray path = ("/proc/self/fd/" + entry).toLatin1();
+    const ssize_t length = ::readlink(path.constData(), target, sizeof target - 1);
+    if (length > 0 &&
+        std::string_view(target, static_cast<std::size_t>(length)) == "anon_inode:[timerfd]") {
+      fds.append(entry.toInt());
+    }
+  }
+  return fds;
+}
 
 }  // namespace
 
@@ -36,9 +57,29 @@ class AutoSteppingTest : public QObject {
     form_.reset();
   }
 
-  void programKeepsOneSecond() {
-    TForm1 fresh;
-    QCOMPARE(fresh.Timer1().interval(), 1000);
+  // What the system was told: the countdown that Auto arms in the program's own window,
+  // read back from its timerfd at once. A countdown of one second has at most one second to
+  // run, and comes again after exactly one.
+  void programArmsOneSecond() {
+    const QList<int> before = TimerFds();
+    auto program = window_reader::ShownWindow();
+    QVERIFY(program != nullptr);
+    QList<int> fds = TimerFds();
+    for (const int fd : before) {
+      fds.removeAll(fd);
+    }
+    QCOMPARE(fds.size(), 1);
+    QTest::mouseClick(Find<QPushButton>(*program, "bbAuto"), Qt::LeftButton);
+    itimerspec countdown{};
+    QCOMPARE(::timerfd_gettime(fds[0], &countdown), 0);
+    const auto nanoseconds = [](const timespec& t) {
+      return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+    };
+    QCOMPARE(nanoseconds(countdown.it_interval), 1'000'000'000LL);
+    QVERIFY2(
+        nanoseconds(countdown.it_value) > 0 && nanoseconds(countdown.it_value) <= 1'000'000'000LL,
+        qPrintable(QStringLiteral("%1 ns to the first tick").arg(nanoseconds(countdown.it_value))));
+    QTest::mouseClick(Find<QPushButton>(*program, "bbStop"), Qt::LeftButton);
   }
 
   // Step 0 at once, then one step per tick: 91 ticks to the end message.

@@ -29,6 +29,7 @@ from e2e_screen_reader import (END_MESSAGE, can_press, find, find_application,  
                                fresh, press, pump, text_of)
 
 BUTTONS = ("Start", "Next", "Stop", "Auto", "Pause")
+TITLE = "Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."
 CLOSE = "Закрыть"
 CURRENT = ", текущая строка"
 # The window's client area and the title bar the program draws above it on Wayland.
@@ -102,8 +103,8 @@ def main():
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         app = find_application(program)
-        frame = find(app, pyatspi.ROLE_FRAME, "Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011.")
-        checks.expect(frame is not None, "the window is on the accessibility bus")
+        checks.equal([w.name for w in app if w is not None and w.getRole() == pyatspi.ROLE_FRAME],
+                     [TITLE], "the program is on the accessibility bus with its one window")
         buttons = {name: find(app, pyatspi.ROLE_PUSH_BUTTON, name) for name in BUTTONS}
         offered = sorted(b.name for b in pyatspi.findAllDescendants(
             app, lambda a: a is not None and a.getRole() == pyatspi.ROLE_PUSH_BUTTON and

@@ -42,19 +42,38 @@ check "not a display name" DISPLAY="no display here"
 check "X chosen, no server" QT_QPA_PLATFORM=xcb DISPLAY=":$n"
 
 # A platform that needs no display, chosen explicitly: the window is shown and the program
-# runs until it is ended.
+# runs until it is ended. That it runs shows when its main thread, past showing the window,
+# waits in its event loop (in poll); then it is ended, and must end of that, not before.
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$exe" \
   >"$out/stdout" 2>"$out/stderr" </dev/null &
 offscreen=$!
-sleep 2
-if kill "$offscreen" 2>/dev/null; then
-  wait "$offscreen" 2>/dev/null
-  echo "ok   offscreen chosen: the program runs"
-else
-  wait "$offscreen"
-  echo "FAIL offscreen chosen: the program ended with $?, stderr:"
+waiting=""
+tries=0
+while [ "$tries" -lt 1200 ]; do
+  # An ended program stays a zombie until it is waited for.
+  case "$(cut -d' ' -f3 "/proc/$offscreen/stat" 2>/dev/null)" in
+    Z | "") break ;;
+  esac
+  case "$(cat "/proc/$offscreen/wchan" 2>/dev/null)" in
+    *poll*) waiting=yes; break ;;
+  esac
+  sleep 0.05
+  tries=$((tries + 1))
+done
+kill -TERM "$offscreen" 2>/dev/null
+wait "$offscreen"
+rc=$?
+if [ -z "$waiting" ]; then
+  echo "FAIL offscreen chosen: the program never waited in its event loop (it ended with $rc)," \
+    "stderr:"
   cat "$out/stderr"
   failures=$((failures + 1))
+elif [ "$rc" -ne 143 ]; then
+  echo "FAIL offscreen chosen: ended with SIGTERM, the program exited with $rc, stderr:"
+  cat "$out/stderr"
+  failures=$((failures + 1))
+else
+  echo "ok   offscreen chosen: the program runs its event loop until it is ended"
 fi
 
 # An X server that is there but refuses this client: it wants a cookie the client lacks.

@@ -3,6 +3,7 @@
 // (ARRAY_LOOPS_FIT_SCREEN) the same, each place and font scaled by the window's one factor.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
 #include <QJsonArray>
@@ -14,8 +15,8 @@
 #include <QtTest>
 #include <memory>
 
+#include "expected_program.h"
 #include "form_layout.h"
-#include "program_text.h"
 #include "window_reader.h"
 
 using namespace window_reader;
@@ -287,7 +288,8 @@ class WindowLayoutTest : public QObject {
     QTest::newRow("Label2") << QStringLiteral("Массив \u0410:");
     QTest::newRow("Label1") << QStringLiteral("\u0049:");
     QTest::newRow("Label8") << QStringLiteral("Экран:");
-    QTest::newRow("Label9") << QStringLiteral("array-loops 1.0.0.0");
+    // The version as version.cmake holds it, through the build.
+    QTest::newRow("Label9") << QStringLiteral("array-loops " ARRAY_LOOPS_TEST_VERSION);
     const char* indexLabels[] = {"Label5",  "Label18", "Label10", "Label11", "Label12", "Label13",
                                  "Label14", "Label15", "Label16", "Label17", "Label6"};
     for (int k = 0; k <= 10; ++k) {
@@ -438,29 +440,7 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    const QStringList lines = memo->toPlainText().split(u'\n');
-    const QStringList expected = {"program ege2011;",
-                                  "var ",
-                                  "  i: integer;",
-                                  "  A: array[0..10] of integer;",
-                                  "begin",
-                                  "  for i := 0 to 10 do",
-                                  "    A[i] := i - 1;",
-                                  "  for i := 0 to 10 do",
-                                  "    write(A[i]:3);",
-                                  "  writeln; \t",
-                                  "  for i := 10 downto 1 do",
-                                  "    A[i-1] := A[i];",
-                                  "  for i := 0 to 10 do",
-                                  "    write(A[i]:3);",
-                                  "end."};
-    QCOMPARE(lines, expected);
-  }
-
-  // The listing's own copy of the program and the text box hold the same lines.
-  void programTextIsTheSampleProgram() {
-    QCOMPARE(Find<QPlainTextEdit>(*form_, "Memo1")->toPlainText().split(u'\n'),
-             SampleProgramLines());
+    QCOMPARE(memo->toPlainText().split(u'\n'), expected::kProgram);
   }
 
   // Typing into either text box changes nothing.
@@ -483,11 +463,17 @@ class WindowLayoutTest : public QObject {
     pages->setCurrentIndex(0);
   }
 
+  // Ctrl+A, Ctrl+C on the second page put the whole program text on the clipboard.
   void programTextCanBeCopied() {
+    auto* pages = Find<QTabWidget>(*form_, "PageControl1");
+    pages->setCurrentIndex(1);
     auto* memo = Find<QPlainTextEdit>(*form_, "Memo1");
-    memo->selectAll();
-    QCOMPARE(memo->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'),
-             memo->toPlainText());
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text().split(u'\n'), expected::kProgram);
+    pages->setCurrentIndex(0);
   }
 
   void buttonPictures_data() {

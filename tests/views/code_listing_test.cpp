@@ -12,31 +12,14 @@
 #include <functional>
 #include <memory>
 
+#include "expected_program.h"
 #include "ink.h"
 #include "look.h"
 #include "program_text.h"
 
 namespace {
 
-// The sample program as the learner must see it, written out here on its own so that a
-// changed character in the program text shows up.
-const QStringList kProgram = {
-    QStringLiteral("program ege2011;"),
-    QStringLiteral("var "),
-    QStringLiteral("  i: integer;"),
-    QStringLiteral("  A: array[0..10] of integer;"),
-    QStringLiteral("begin"),
-    QStringLiteral("  for i := 0 to 10 do"),
-    QStringLiteral("    A[i] := i - 1;"),
-    QStringLiteral("  for i := 0 to 10 do"),
-    QStringLiteral("    write(A[i]:3);"),
-    QStringLiteral("  writeln; \t"),
-    QStringLiteral("  for i := 10 downto 1 do"),
-    QStringLiteral("    A[i-1] := A[i];"),
-    QStringLiteral("  for i := 0 to 10 do"),
-    QStringLiteral("    write(A[i]:3);"),
-    QStringLiteral("end."),
-};
+using expected::kProgram;
 
 constexpr int kCodeWidth = 340;
 constexpr int kGutterWidth = 30;

@@ -123,14 +123,26 @@ class MemoryCellsTest : public QObject {
     QVERIFY(!cell.cell().has_value());
   }
 
-  // The face follows the mark and nothing else.
+  // The face follows the mark and nothing else: read light orange ($0080C2FF), written
+  // yellow ($0000FFFF), neutral the system's tooltip background (clInfoBk).
+  void faceIsTheMarkColour_data() {
+    QTest::addColumn<int>("markCode");
+    QTest::addColumn<QColor>("face");
+    QTest::newRow("read") << int(demo::Mark::Read) << QColor(255, 194, 128);
+    QTest::newRow("written") << int(demo::Mark::Written) << QColor(255, 255, 0);
+    QTest::newRow("neutral again")
+        << int(demo::Mark::None)
+        << QGuiApplication::palette().color(QPalette::Active, QPalette::ToolTipBase);
+  }
   void faceIsTheMarkColour() {
+    QFETCH(int, markCode);
+    QFETCH(QColor, face);
+    const auto mark = static_cast<demo::Mark>(markCode);
     CellPanel cell;
-    for (const demo::Mark mark : {demo::Mark::Read, demo::Mark::Written, demo::Mark::None}) {
-      cell.setMark(mark);
-      QCOMPARE(cell.mark(), mark);
-      QCOMPARE(cell.color(), look::MarkColor(mark));
-    }
+    cell.setMark(mark == demo::Mark::None ? demo::Mark::Written : demo::Mark::None);
+    cell.setMark(mark);
+    QCOMPARE(cell.mark(), mark);
+    QCOMPARE(cell.color(), face);
   }
 
   void arrayCellsAreBoundByName() {

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """What a screen reader gets from the page, read from the accessibility tree as Chromium
 builds it (the DevTools protocol's Accessibility.getFullAXTree): the names of the cells and
-of the listing rows at moments of a run, with the desktop's words, and the one polite live
+of the listing rows at moments of a run, in the words of tests/support/spoken_words.json, and the one polite live
 region, whose text after each step is what the core's narrator says of that step."""
 
 import re
@@ -9,6 +9,8 @@ import unittest
 
 import browser
 
+# The words of the rows and the cells, as every front end's tests expect them.
+WORDS = browser.shared("spoken_words.json")
 # Moments of the run table at which the whole tree is read; plus the idle page.
 MOMENTS = ["step 0 from Start", "first step 10 at i=0", "first step 80 at i=10",
            "after step 170", "Stop after four writes"]
@@ -62,8 +64,8 @@ class AccessibilityTree(browser.PageTest):
         return (node or {}).get("name", {}).get("value", "<no name>")
 
     def cell_name_parts(self, cell_id, caption, mark):
-        """The variable, the value and the mark word, as the desktop says them."""
-        return [self.facts["cellVariables"][cell_id], caption, self.facts["markWords"][mark]]
+        """The variable, the value and the mark word, in the shared words."""
+        return [WORDS["cells"][browser.CELLS.index(cell_id)], caption, WORDS["marks"][mark]]
 
     def assertCellSays(self, node, parts):
         name = self.name(node)
@@ -81,8 +83,8 @@ class AccessibilityTree(browser.PageTest):
                 self.assertIn(cell, by_id, "#%s is not in the accessibility tree" % cell)
                 self.assertCellSays(by_id[cell], self.cell_name_parts(cell, captions[k], marks[k]))
         current = row["yellow"][0] if row["yellow"] else 0
-        expected = [self.facts["rowSpeech"][line - 1][(line == current) + 2 * (line in row["blue"])]
-                    for line in range(1, 16)]
+        expected = [WORDS["rows"][line - 1] + (WORDS["current"] if line == current else "")
+                    + (WORDS["active"] if line in row["blue"] else "") for line in range(1, 16)]
         self.assertEqual([self.name(n) for n in rows], expected, "listing rows")
         screen = by_id.get("mOut")
         self.assertEqual(self.name(screen), self.facts["screenName"], "name of the screen")

@@ -40,6 +40,18 @@ page.stepped = function () {
 };
 """ % browser._READ_STATE
 
+# Records the delay of every countdown the page's step timer asks the browser for.
+_DELAYS = """
+const setTimeout = window.setTimeout;
+window.__delays = [];
+window.setTimeout = function (callback, delay) {
+  if (callback.name === 'tick') {
+    window.__delays.push(delay);
+  }
+  return setTimeout.apply(window, arguments);
+};
+"""
+
 
 class Ticking(browser.PageTest):
     def said(self, k):
@@ -154,6 +166,22 @@ class AutomaticStepping(Ticking):
         time.sleep(QUIET)
         self.assertEqual(self.browser.read_state(), stopped, "a step came after Stop")
         self.assertEqual(self.steps_taken(), steps, "a step came after Stop")
+
+    def test_countdown_is_one_second(self):
+        """The delay the page hands to the browser for each countdown of automatic stepping:
+        at Auto, after a tick and when Pause resumes, one second each time."""
+        self.browser.driver.execute_script(_DELAYS)
+        delays = lambda: self.browser.driver.execute_script("return window.__delays;")
+        self.record()
+        self.browser.click("bbAuto")
+        self.assertEqual(delays(), [1000], "the countdown Auto armed")
+        self.wait_for_steps(2)
+        self.browser.click("bbPauseAuto")
+        self.browser.click("bbPauseAuto")
+        self.browser.click("bbStop")
+        asked = delays()
+        self.assertGreaterEqual(len(asked), 3, "the countdowns of Auto, a tick and Pause again")
+        self.assertEqual(asked, [1000] * len(asked), "the countdowns asked for")
 
     def test_pause_during_manual(self):
         self.record()

@@ -11,18 +11,10 @@ import unittest
 
 import browser
 
-# Start and then this many clicks on Next (-1: none, not even Start; "auto": a click on
-# Auto instead), the button that has the focus, what Space on it leaves enabled, and where the
-# focus goes.
-SPACE_PRESSES = [
-    ("start_in_idle", -1, "bbStart", browser.MANUAL, "bbNext"),
-    ("next_in_a_run", 0, "bbNext", browser.MANUAL, "bbNext"),
-    ("next_at_the_last_step", 90, "bbNext", browser.IDLE, "bbStart"),
-    ("stop_in_a_run", 3, "bbStop", browser.IDLE, "bbStart"),
-    ("stop_in_automatic_stepping", "auto", "bbStop", browser.IDLE, "bbStart"),
-    ("auto_in_idle", -1, "bbAuto", browser.AUTOMATIC, "bbPauseAuto"),
-    ("pause_in_manual_stepping", 0, "bbPauseAuto", browser.AUTOMATIC, "bbPauseAuto"),
-]
+# The shared table of presses and the focus they leave, each sequence from a fresh page.
+FOCUS_PRESSES = browser.shared("focus_presses.json")["sequences"]
+# Generous: a busy machine may delay a tick, but it must come.
+TICK_LIMIT = 60
 
 
 class Keyboard(browser.PageTest):
@@ -65,18 +57,6 @@ class Keyboard(browser.PageTest):
         self.assertShows(stopped)
         self.assertEqual(self.browser.focused(), "bbStart")
 
-    def test_focus_after_the_last_tick(self):
-        """The run ends by itself while the focus is on Pause: it goes on to Start."""
-        self.browser.run(0, 90)
-        self.browser.click("bbPauseAuto")
-        self.browser.driver.execute_script("document.getElementById('bbPauseAuto').focus();")
-        # Generous: a busy machine may delay the tick, but it must come.
-        deadline = time.monotonic() + 60
-        while self.browser.read_state()["buttons"] != browser.IDLE:
-            self.assertLess(time.monotonic(), deadline, "the last tick never came")
-            time.sleep(0.05)
-        self.assertEqual(self.browser.focused(), "bbStart")
-
     def test_tab_order(self):
         self.assertEqual(self.tab_order(), ["bbAuto", "bbStart"])
         self.browser.click("bbStart")
@@ -104,23 +84,30 @@ class Keyboard(browser.PageTest):
         self.assertEqual(selected, "\n".join(self.facts["programLines"]))
 
 
-def _space_test(next_clicks, focused, buttons, focus_after):
+def _presses_test(presses):
     def test(self):
-        if next_clicks == "auto":
-            self.browser.click("bbAuto")
-        elif next_clicks >= 0:
-            self.browser.run(0, next_clicks)
-        self.browser.driver.execute_script(
-            "document.getElementById(arguments[0]).focus();", focused)
-        self.assertEqual(self.browser.focused(), focused)
-        self.browser.press("Space")
-        self.assertEqual(self.browser.read_state()["buttons"], buttons)
-        self.assertEqual(self.browser.focused(), focus_after)
+        self.assertEqual(self.browser.focused(), "bbStart")
+        ticks = lambda: self.browser.driver.execute_script(
+            "return window.__arrayLoops.tickLog.filter(e => e.source === 'tick').length;")
+        for k, press in enumerate(presses):
+            for _ in range(press.get("times", 1)):
+                if press["key"] == "tick":
+                    before, deadline = ticks(), time.monotonic() + TICK_LIMIT
+                    while ticks() <= before:
+                        self.assertLess(time.monotonic(), deadline, "press %d: no tick came" % k)
+                        time.sleep(0.05)
+                else:
+                    self.browser.press("Space" if press["key"] == "Space" else "Tab",
+                                       shift=press["key"] == "Shift+Tab")
+            self.assertEqual((self.browser.read_state()["buttons"], self.browser.focused()),
+                             (press["buttons"], press["focus"]),
+                             "after press %d (%s)" % (k, press["key"]))
     return test
 
 
-for _name, _clicks, _focused, _buttons, _after in SPACE_PRESSES:
-    setattr(Keyboard, "test_space_" + _name, _space_test(_clicks, _focused, _buttons, _after))
+for _sequence in FOCUS_PRESSES:
+    _slug = "".join(c if c.isalnum() else "_" for c in _sequence["name"].lower())
+    setattr(Keyboard, "test_presses_" + _slug, _presses_test(_sequence["presses"]))
 
 
 if __name__ == "__main__":

@@ -326,18 +326,26 @@ class Screenshots(browser.PageTest):
         self.browser.driver.save_screenshot(path)
         return path
 
+    def turn(self, size, layout):
+        """Turns the phone to the size and waits until the page has taken that layout."""
+        self.browser.set_viewport(*size, device_scale=3, mobile=True)
+        deadline = time.monotonic() + 30
+        while True:
+            g = self.browser.driver.execute_script(_GEOMETRY, [])
+            if (g["inner"], g["layout"]) == (list(size), layout) or time.monotonic() > deadline:
+                break
+            self.browser.next_frame()
+        self.assertEqual((g["inner"], g["layout"]), (list(size), layout), "the page turned")
+
     def test_phone(self):
         self.shot("phone-idle.png")
-        self.browser.set_viewport(844, 390, device_scale=3, mobile=True)
-        time.sleep(0.1)
+        self.turn((844, 390), "side")
         self.shot("phone-on-its-side-idle.png")
-        self.browser.set_viewport(390, 844, device_scale=3, mobile=True)
-        time.sleep(0.1)
+        self.turn((390, 844), "column")
         self.browser.run(0, 48)  # the first step of the shift, i = 10
         self.assertShows(browser.checkpoint("first step 80 at i=10"))
         self.shot("phone-run.png")
-        self.browser.set_viewport(844, 390, device_scale=3, mobile=True)
-        time.sleep(0.1)
+        self.turn((844, 390), "side")
         self.shot("phone-on-its-side.png")
 
 

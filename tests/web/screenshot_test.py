@@ -116,9 +116,39 @@ class Screenshots(Shots):
         self.assertEqual(started.at(*self.page_point("za0", 8, 8)), c["clInfoBk"],
                          "cell of A[0] still neutral")
 
+    def chord(self, letter):
+        """Ctrl and a letter, pressed for real to whatever has the focus."""
+        code = ord(letter.upper())
+        down = {"type": "rawKeyDown", "key": letter, "code": "Key" + letter.upper(),
+                "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code, "modifiers": 2}
+        self.browser.cdp("Input.dispatchKeyEvent", down)
+        self.browser.cdp("Input.dispatchKeyEvent", dict(down, type="keyUp"))
+
     def test_second_tab(self):
+        """The second tab shows the program text in place of the listing, drawn, and Ctrl+A,
+        Ctrl+C in it put the whole text on the clipboard, which Ctrl+V gives back."""
         self.browser.click("TabSheet2Tab")
-        self.shot("program-text-window.png")
+        shot = self.shot("program-text-window.png")
+        box = self.browser.driver.execute_script(
+            "const m = document.getElementById('Memo1').getBoundingClientRect();"
+            "return [m.left, m.top, m.width, m.height,"
+            " document.getElementById('CodePanel').getClientRects().length];")
+        x, y, w, h = (round(v) for v in box[:4])
+        self.assertEqual(box[4], 0, "the listing is hidden behind the second tab")
+        ink = sum(1 for p in shot.area(x + 4, y + 4, min(w, 300) - 8, min(h, 200) - 8)
+                  if max(p) < 100)
+        self.assertGreaterEqual(ink, 200, "the program text drawn in its box")
+
+        self.browser.click("Memo1")
+        self.chord("a")
+        self.chord("c")
+        self.browser.driver.execute_script(
+            "const t = document.createElement('textarea'); t.id = 'pasted';"
+            "document.body.appendChild(t); t.focus();")
+        self.chord("v")
+        self.assertEqual(self.browser.driver.execute_script(
+            "return document.getElementById('pasted').value;"),
+            "\n".join(self.facts["programLines"]), "the clipboard after Ctrl+A, Ctrl+C")
 
     def test_pictures(self):
         """At scale 1 the 24 px pictures; each button also carries its 48 px one."""

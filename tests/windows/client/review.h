@@ -6,7 +6,7 @@
 // previous among the rows and the cells, the parent of a row, hit testing at the centre of
 // every row, cell and button (a mouse or a finger there), every location against what is
 // drawn, a child id that does not exist, and a cell's spoken line. What a part should say
-// comes from the same core (the scene the shadow shows).
+// the client gives (its shared words, for the scene the shadow shows).
 //
 // Under Wine 8 the system's objects of the standard controls answer accNavigate with
 // E_NOTIMPL, and their window objects E_NOTIMPL to get_accRole, get_accParent and
@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -31,7 +32,6 @@
 #include "interfaces.h"
 #include "scene.h"
 #include "text.h"
-#include "words.h"
 
 namespace review {
 
@@ -42,6 +42,9 @@ struct Parts {
   std::array<HWND, demo::Scene::kCells> cells{};
   std::array<HWND, demo::Scene::kButtons> buttons{};
   std::wstring screenName;  // the caption before the screen, which the system names it by
+  // What a row and a cell should say in a scene, and a mark's word, as the test expects them.
+  std::function<std::wstring(int, const demo::Scene&)> rowWords, cellWords;
+  std::function<std::wstring(demo::Mark)> markWord;
 };
 
 // An object as a reader holds it: the object and a child id; it owns one reference.
@@ -292,15 +295,6 @@ inline std::string Said(const Seen& seen) {
   return "'" + console::Utf8(seen.name) + "'";
 }
 
-// The words a row and a cell should say in a scene, and a cell's caption and mark.
-inline std::wstring RowWords(int line, const demo::Scene& scene) {
-  return Wide(demo::RowSpeech(line, line == scene.line, demo::Contains(scene.block, line)));
-}
-inline std::wstring CellWords(int slot, const demo::Scene& scene) {
-  const demo::CellScene& cell = scene.cells[static_cast<std::size_t>(slot)];
-  return Wide(demo::CellSpeech(demo::CellAt(slot), cell.text, cell.mark));
-}
-
 inline std::wstring ButtonCaption(int k) {
   for (const controls::Component& c : controls::kComponents) {
     if (std::string(c.name) == demo::kButtonNames[static_cast<std::size_t>(k)]) {
@@ -408,7 +402,7 @@ inline void Review(const Parts& p, const std::string& when, const demo::Scene& s
   // Every part, each with its words now.
   for (std::size_t k = 0; k < p.rows.size(); ++k) {
     const Seen* row = find(p.rows[k]);
-    const std::wstring want = RowWords(static_cast<int>(k) + 1, scene);
+    const std::wstring want = p.rowWords(static_cast<int>(k) + 1, scene);
     r.Check(row != nullptr && row->name == want,
             when + ": the walk met row " + std::to_string(k + 1) + " " +
                 (row ? Said(*row) : std::string("not at all")) + ", want '" + console::Utf8(want) +
@@ -416,7 +410,7 @@ inline void Review(const Parts& p, const std::string& when, const demo::Scene& s
   }
   for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
     const Seen* cell = find(p.cells[static_cast<std::size_t>(slot)]);
-    const std::wstring want = CellWords(slot, scene);
+    const std::wstring want = p.cellWords(slot, scene);
     r.Check(cell != nullptr && cell->name == want,
             when + ": the walk met the cell " + console::Utf8(want) + " as " +
                 (cell ? Said(*cell) : std::string("nothing")));
@@ -453,8 +447,7 @@ inline void Review(const Parts& p, const std::string& when, const demo::Scene& s
     }
     const std::wstring line = cell->name + L" " + cell->value + L" " + cell->description;
     const demo::CellScene& shown = scene.cells[static_cast<std::size_t>(slot)];
-    const int values = Count(line, Wide(shown.text)),
-              marks = Count(line, Wide(demo::MarkWord(shown.mark)));
+    const int values = Count(line, Wide(shown.text)), marks = Count(line, p.markWord(shown.mark));
     r.Check(values == 1 && marks == 1, when + ": the cell's line '" + console::Utf8(line) +
                                            "' holds its value " + std::to_string(values) +
                                            " times and its mark " + std::to_string(marks));
@@ -548,10 +541,10 @@ inline void Review(const Parts& p, const std::string& when, const demo::Scene& s
                               std::to_string(role) + " (" + Hex(got) + ")");
   };
   for (std::size_t k = 0; k < p.rows.size(); ++k) {
-    hit(p.rows[k], RowWords(static_cast<int>(k) + 1, scene));
+    hit(p.rows[k], p.rowWords(static_cast<int>(k) + 1, scene));
   }
   for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
-    hit(p.cells[static_cast<std::size_t>(slot)], CellWords(slot, scene));
+    hit(p.cells[static_cast<std::size_t>(slot)], p.cellWords(slot, scene));
   }
   for (int k = 0; k < demo::Scene::kButtons; ++k) {
     hit(p.buttons[static_cast<std::size_t>(k)], ButtonCaption(k));

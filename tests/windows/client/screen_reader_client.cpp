@@ -36,10 +36,10 @@
 #include "control_ids.h"
 #include "demonstration.h"
 #include "facts.h"
-#include "focus.h"
 #include "form1_controls.h"
 #include "narration.h"
 #include "review.h"
+#include "shared_expectations.h"
 #include "text.h"
 #include "words.h"
 
@@ -232,7 +232,53 @@ struct Expected {
   demo::Scene before, after;
   std::string words;
   std::vector<demo::Button> focus;  // the buttons the focus moves to, in order
+  std::string focusUnknown;         // the press the focus table has no row for, if any
 };
+
+// ---- what the other front ends' tests expect too (tests/support) ---------------------------
+
+std::string ButtonStates(const demo::Scene& scene) {
+  std::string states;
+  for (const bool enabled : scene.enabled) {
+    states += enabled ? '1' : '0';
+  }
+  return states;
+}
+
+// The focus after a press or a tick, as the shared table of presses gives it: by the buttons
+// before and after and the button that had the focus. Nothing where the table has no row.
+std::optional<demo::Button> FocusAfter(const demo::Scene& before, const demo::Scene& after,
+                                       demo::Button focused) {
+  static const std::map<std::string, std::string> table = [] {
+    std::map<std::string, std::string> rows;
+    for (const shared::Sequence& sequence : shared::kFocusSequences) {
+      std::string buttons = "10010", focus = "bbStart";  // each begins idle, on Start
+      for (std::size_t k = 0; k < sequence.count; ++k) {
+        const shared::Press& press = sequence.presses[k];
+        const std::string key = press.key;
+        for (int n = 0; n < press.times; ++n) {
+          if (key == "Space" || key == "tick") {
+            rows[buttons + press.buttons + focus] = press.focus;
+          }
+          buttons = press.buttons;
+          focus = press.focus;
+        }
+      }
+    }
+    return rows;
+  }();
+  const auto row = table.find(ButtonStates(before) + ButtonStates(after) +
+                              demo::kButtonNames[static_cast<std::size_t>(focused)]);
+  if (row == table.end()) {
+    return std::nullopt;
+  }
+  for (int k = 0; k < demo::Scene::kButtons; ++k) {
+    if (row->second == demo::kButtonNames[static_cast<std::size_t>(k)]) {
+      return static_cast<demo::Button>(k);
+    }
+  }
+  return std::nullopt;
+}
 
 // The core, the narrator and the keyboard focus, driven as the window is.
 class Shadow {
@@ -272,7 +318,11 @@ class Shadow {
     }
     expected.before = view_.before_;
     expected.after = view_.after_;
-    if (const auto to = demo::FocusHandedOn(expected.before, expected.after, focus_)) {
+    if (const auto to = FocusAfter(expected.before, expected.after, focus_); !to) {
+      expected.focusUnknown = ButtonStates(expected.before) + " to " +
+                              ButtonStates(expected.after) + " with the focus on " +
+                              demo::kButtonNames[static_cast<std::size_t>(focus_)];
+    } else if (*to != focus_) {
       focus_ = *to;
       expected.focus.push_back(focus_);
     }
@@ -335,13 +385,22 @@ std::wstring ScreenName() {
   return {};
 }
 
+// A row's and a cell's words, put together from the shared words.
 std::wstring RowWords(int line, const demo::Scene& scene) {
-  return Wide(demo::RowSpeech(line, line == scene.line, demo::Contains(scene.block, line)));
+  std::string words = shared::kRowWords[line - 1];
+  if (line == scene.line) {
+    words += shared::kCurrentLineWords;
+  }
+  if (demo::Contains(scene.block, line)) {
+    words += shared::kActiveBlockWords;
+  }
+  return Wide(words);
 }
 
 std::wstring CellWords(int slot, const demo::Scene& scene) {
   const demo::CellScene& cell = scene.cells[static_cast<std::size_t>(slot)];
-  return Wide(demo::CellSpeech(demo::CellAt(slot), cell.text, cell.mark));
+  return Wide(std::string(shared::kCellVariables[slot]) + ' ' + cell.text + ' ' +
+              shared::kMarkWords[static_cast<std::size_t>(cell.mark)]);
 }
 
 std::wstring ScreenText(const demo::Scene& scene) {
@@ -422,6 +481,11 @@ class Listener {
     parts.cells = cells_;
     parts.buttons = buttons_;
     parts.screenName = ScreenName();
+    parts.rowWords = RowWords;
+    parts.cellWords = CellWords;
+    parts.markWord = [](demo::Mark mark) {
+      return Wide(shared::kMarkWords[static_cast<std::size_t>(mark)]);
+    };
     return parts;
   }
 
@@ -708,6 +772,7 @@ void CheckStep(const Listener& l, const std::string& what, const Expected& e, st
       Print(line + Utf8(gHeard[k].said.name));
     }
   }
+  r.Check(e.focusUnknown.empty(), what + ": the table of presses has no row for " + e.focusUnknown);
   r.Check(focus == e.focus, what + ": the focus went to " + std::to_string(focus.size()) +
                                 " buttons, want " + std::to_string(e.focus.size()));
 }
@@ -978,7 +1043,15 @@ int wmain() {
     CheckStep(l, "Stop", e, stopFrom, r);
     NoteHeard("Stop", stopFrom);
     CheckShown(l, "Stop", e.after, r);
-    r.Check(e.words == demo::kEndMessage, "Stop's words are not the end message");
+    // What the window's live region said of Stop, against the end message itself.
+    std::wstring told;
+    for (std::size_t k = stopFrom; k < gHeard.size() && told.empty(); ++k) {
+      if (gHeard[k].event == EVENT_OBJECT_LIVEREGIONCHANGED) {
+        told = gHeard[k].said.name;
+      }
+    }
+    r.Check(told == Wide(demo::kEndMessage),
+            "Stop: the live region says " + Quoted(told) + ", want the end message");
     r.End("Stop and the end message");
     Review(l, "after Stop", e.after, stopFrom, r);
   }

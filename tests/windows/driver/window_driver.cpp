@@ -23,11 +23,13 @@
 #include <vector>
 
 #include "console.h"
+#include "due_time.h"
 #include "facts.h"
 #include "form1_controls.h"
 #include "form_table.h"
 #include "narration.h"
 #include "sample_program.h"
+#include "shared_expectations.h"
 #include "step_timer.h"
 #include "tform1.h"
 
@@ -350,6 +352,40 @@ std::wstring MsaaName(HWND control) {
 
 void CALLBACK Ignore(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {}
 
+// The countdown of one second, as the program converts it and as the system holds it: the
+// due time in units of 100 ns, and what the timer of the program's own window has left to
+// run right after Auto, read back with NtQueryTimer. It has at most one second to run.
+void OneSecondCountdown(Driver& d, Report& r) {
+  struct Conversion {
+    int milliseconds;
+    std::int64_t atLeast, atMost;  // how far off in the future, in units of 100 ns
+  };
+  for (const Conversion c : {Conversion{1000, 10'000'000, 10'000'001},
+                             Conversion{40, 400'000, 400'001}, Conversion{0, 1, 1}}) {
+    const std::int64_t due = RelativeDueTime(c.milliseconds);
+    r.Check(due < 0 && -due >= c.atLeast && -due <= c.atMost,
+            std::to_string(c.milliseconds) + " ms give a due time of " + std::to_string(due));
+  }
+  struct BasicInformation {
+    LARGE_INTEGER remaining;
+    BOOLEAN signalled;
+  };
+  using QueryTimer = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  const auto query = reinterpret_cast<QueryTimer>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryTimer")));
+  r.Check(query != nullptr, "ntdll has no NtQueryTimer");
+  d.Click(demo::Button::Auto);
+  BasicInformation held{};
+  const LONG status =
+      query == nullptr ? -1 : query(d.Form().Timer1().Handle(), 0, &held, sizeof held, nullptr);
+  d.ToIdle();
+  r.Check(status == 0, "NtQueryTimer answered " + std::to_string(status));
+  r.Check(!held.signalled && held.remaining.QuadPart > 0 && held.remaining.QuadPart <= 10'000'001,
+          "right after Auto the timer has " + std::to_string(held.remaining.QuadPart) +
+              " units of 100 ns to run");
+  r.End("a countdown of one second");
+}
+
 void ScreenReaderWords(Driver& d, Report& r) {
   // A reader listens: the window makes its live region for the first words it says.
   HWINEVENTHOOK hook =
@@ -363,8 +399,11 @@ void ScreenReaderWords(Driver& d, Report& r) {
         std::string(d.Form().LiveRegionPolite() ? "taken" : "not available here"));
   const std::wstring row = MsaaName(d.Form().Row(6));
   const std::wstring cell = MsaaName(d.Form().Component("z_i"));
-  r.Check(row == Wide(demo::RowSpeech(6, true, true)), "row 6 is named " + Utf8(row));
-  r.Check(cell == Wide(demo::CellSpeech(demo::z_i, "0", demo::Mark::Written)),
+  // Row 6 current and active; i written, showing 0.
+  r.Check(row == Wide(std::string(shared::kRowWords[5]) + shared::kCurrentLineWords +
+                      shared::kActiveBlockWords),
+          "row 6 is named " + Utf8(row));
+  r.Check(cell == Wide(std::string(shared::kCellVariables[0]) + " 0 " + shared::kMarkWords[2]),
           "the cell of i is named " + Utf8(cell));
   if (hook != nullptr) {
     UnhookWinEvent(hook);
@@ -373,21 +412,35 @@ void ScreenReaderWords(Driver& d, Report& r) {
   r.End("what a screen reader is given");
 }
 
+// A key pressed and released on whatever has the focus, as the keyboard gives it; with Shift
+// held where asked, as the dialog manager reads it from the keyboard's state.
+void Key(Driver& d, UINT vk, bool shift = false) {
+  BYTE state[256] = {};
+  if (shift) {
+    GetKeyboardState(state);
+    state[VK_SHIFT] |= 0x80;
+    SetKeyboardState(state);
+  }
+  HWND target = GetFocus();
+  PostMessageW(target, WM_KEYDOWN, vk, 0);
+  PostMessageW(target, WM_KEYUP, vk, 0xC0000000);
+  // Until the window has taken both, however long that takes.
+  d.PumpUntil(
+      [] {
+        MSG msg;
+        return PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) == FALSE;
+      },
+      kTicksLimit);
+  if (shift) {
+    state[VK_SHIFT] &= 0x7F;
+    SetKeyboardState(state);
+  }
+}
+
 void KeysMoveAndPress(Driver& d, Report& r) {
   // One round of Tab from Start in idle: the buttons that can be pressed, the screen, the
   // tabs, as in the Qt window; then Space presses the button with the focus.
-  const auto key = [&](UINT vk) {
-    HWND target = GetFocus();
-    PostMessageW(target, WM_KEYDOWN, vk, 0);
-    PostMessageW(target, WM_KEYUP, vk, 0xC0000000);
-    // Until the window has taken both, however long that takes.
-    d.PumpUntil(
-        [] {
-          MSG msg;
-          return PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) == FALSE;
-        },
-        kTicksLimit);
-  };
+  const auto key = [&](UINT vk) { Key(d, vk); };
   const auto name = [&] {
     HWND focused = GetFocus();
     if (focused == d.Form().Component("mOut")) {
@@ -410,6 +463,34 @@ void KeysMoveAndPress(Driver& d, Report& r) {
   r.Check(d.Focus() == "bbNext", "after Start the focus is on '" + d.Focus() + "'");
   d.ToIdle();
   r.End("Tab and Space");
+}
+
+// The shared table of presses and the focus they leave, each sequence from idle with the
+// focus on Start, at a short interval so that its ticks come soon.
+void FocusTable(Driver& d, Report& r) {
+  d.Form().Timer1().SetInterval(kShortInterval);
+  for (const shared::Sequence& sequence : shared::kFocusSequences) {
+    d.ToIdle();
+    SetFocus(d.Form().Button(demo::Button::Start));
+    for (std::size_t k = 0; k < sequence.count; ++k) {
+      const shared::Press& press = sequence.presses[k];
+      const std::string key = press.key;
+      for (int n = 0; n < press.times; ++n) {
+        if (key == "tick") {
+          const int before = d.Shown();
+          r.Check(d.PumpUntil([&] { return d.Shown() > before; }, kTicksLimit), "no tick came");
+        } else {
+          Key(d, key == "Space" ? VK_SPACE : VK_TAB, key == "Shift+Tab");
+        }
+      }
+      r.Check(d.Buttons() == press.buttons && d.Focus() == press.focus,
+              std::string(sequence.name) + ", after press " + std::to_string(k) + " (" + key +
+                  "): buttons " + d.Buttons() + ", focus on '" + d.Focus() + "'; expected " +
+                  press.buttons + " and " + press.focus);
+    }
+  }
+  d.ToIdle();
+  r.End("the presses and the focus they leave");
 }
 
 void AutoWithPause(Driver& d, Report& r) {
@@ -456,16 +537,6 @@ void StopDuringAuto(Driver& d, Report& r) {
   d.Pump(5 * kShortInterval);
   r.Check(d.Shown() == afterStop, "a tick came after Stop");
   r.End("Stop during automatic stepping");
-}
-
-void FocusAfterRun(Driver& d, Report& r) {
-  d.Click(demo::Button::Start);
-  SetFocus(d.Form().Button(demo::Button::Next));
-  while (d.Enabled(demo::Button::Next)) {
-    d.Click(demo::Button::Next);
-  }
-  r.Check(d.Focus() == "bbStart", "after the last step the focus is on '" + d.Focus() + "'");
-  r.End("focus after a run");
 }
 
 void SecondPage(Driver& d, Report& r) {
@@ -532,11 +603,12 @@ void CloseWhileStepping(Driver& d, Report& r) {
 int Scenarios(Driver& driver) {
   Report report;
   IdleWindow(driver, report);
+  OneSecondCountdown(driver, report);  // before any scenario shortens the interval
   KeysMoveAndPress(driver, report);
+  FocusTable(driver, report);
   ScreenReaderWords(driver, report);
   AutoWithPause(driver, report);
   StopDuringAuto(driver, report);
-  FocusAfterRun(driver, report);
   SecondPage(driver, report);
   CloseWhileStepping(driver, report);  // the last: the window is gone afterwards
   return report.Failed() ? 1 : 0;
