@@ -66,6 +66,76 @@ constexpr Rgb RgbOf(Colour colour) {
   return palette::kAll[static_cast<std::size_t>(colour)].rgb;
 }
 
+// What each state becomes where the system asks for high contrast: the system's own colours
+// only, by their roles, and a frame where a colour alone would not tell two states apart. The
+// page's forced-colours rules say the same in CSS; the Windows program draws from this table.
+namespace high_contrast {
+
+enum class System {
+  Window,  // what text boxes and lists stand on
+  WindowText,
+  Highlight,  // what is selected or current
+  HighlightText,
+  HotTrack,    // a link, or what stands out
+  GrayText,    // what cannot be used now
+  ButtonFace,  // panels and buttons
+  ButtonText,
+};
+
+enum class Frame { None, Thin, Dashed, Thick };
+
+enum class State {
+  Line,         // a row of the listing
+  ActiveLine,   // a row of the active block
+  CurrentLine,  // the current line, in the block or not
+  LineNumber,
+  Cell,  // a memory cell, unmarked
+  ReadCell,
+  WrittenCell,
+  Caption,  // a label on a panel
+  Screen,   // the text boxes
+  Button,
+  DisabledButton,
+};
+
+struct Look {
+  State state;
+  System text, background;
+  Frame frame;
+  System frameColour;
+};
+
+inline constexpr std::array<Look, 11> kLooks = {{
+    {State::Line, System::WindowText, System::Window, Frame::None, System::WindowText},
+    {State::ActiveLine, System::HotTrack, System::Window, Frame::None, System::HotTrack},
+    {State::CurrentLine, System::HighlightText, System::Highlight, Frame::None, System::WindowText},
+    {State::LineNumber, System::WindowText, System::Window, Frame::None, System::WindowText},
+    {State::Cell, System::WindowText, System::Window, Frame::Thin, System::WindowText},
+    {State::ReadCell, System::HotTrack, System::Window, Frame::Dashed, System::HotTrack},
+    {State::WrittenCell, System::HighlightText, System::Highlight, Frame::Thick,
+     System::WindowText},
+    {State::Caption, System::ButtonText, System::ButtonFace, Frame::None, System::ButtonText},
+    {State::Screen, System::WindowText, System::Window, Frame::None, System::WindowText},
+    {State::Button, System::ButtonText, System::ButtonFace, Frame::None, System::ButtonText},
+    {State::DisabledButton, System::GrayText, System::ButtonFace, Frame::None, System::GrayText},
+}};
+
+constexpr bool InStateOrder() {
+  for (std::size_t k = 0; k < kLooks.size(); ++k) {
+    if (static_cast<std::size_t>(kLooks[k].state) != k) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(InStateOrder());
+
+constexpr const Look& LookOf(State state) {
+  return kLooks[static_cast<std::size_t>(state)];
+}
+
+}  // namespace high_contrast
+
 // The listing's font: bold Tahoma of this character height (18 pt at 96 dpi).
 inline constexpr int kCodePixels = 24;
 

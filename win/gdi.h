@@ -23,6 +23,7 @@ using Owned = std::unique_ptr<std::remove_pointer_t<Handle>, ObjectDeleter>;
 using Font = Owned<HFONT>;
 using Brush = Owned<HBRUSH>;
 using Bitmap = Owned<HBITMAP>;
+using Pen = Owned<HPEN>;
 
 struct DcDeleter {
   void operator()(HDC dc) const {

@@ -115,6 +115,37 @@ SIZE LabelExtent(HFONT font, const std::wstring& text) {
   return size;
 }
 
+COLORREF ToColorRef(demo::high_contrast::System system) {
+  using demo::high_contrast::System;
+  switch (system) {
+    case System::Window:
+      return GetSysColor(COLOR_WINDOW);
+    case System::WindowText:
+      return GetSysColor(COLOR_WINDOWTEXT);
+    case System::Highlight:
+      return GetSysColor(COLOR_HIGHLIGHT);
+    case System::HighlightText:
+      return GetSysColor(COLOR_HIGHLIGHTTEXT);
+    case System::HotTrack:
+      return GetSysColor(COLOR_HOTLIGHT);
+    case System::GrayText:
+      return GetSysColor(COLOR_GRAYTEXT);
+    case System::ButtonFace:
+      return GetSysColor(COLOR_BTNFACE);
+    case System::ButtonText:
+      return GetSysColor(COLOR_BTNTEXT);
+  }
+  return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+void Brushes::Refresh() {
+  brushes_.clear();
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  highContrast_ = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+                  (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
 HBRUSH Brushes::Of(COLORREF colour) {
   auto& brush = brushes_[colour];
   if (!brush) {

@@ -30,14 +30,23 @@ SIZE TextExtent(HFONT font, const std::wstring& text);
 // text as a static control draws it in this font.
 SIZE LabelExtent(HFONT font, const std::wstring& text);
 
-// One solid brush per colour, kept while the system's colours stay.
+// The system's colour of a role in the high-contrast table.
+COLORREF ToColorRef(demo::high_contrast::System system);
+
+// One solid brush per colour, kept while the system's colours stay, and whether the system
+// asks for high contrast (SPI_GETHIGHCONTRAST), when the window draws with the system's
+// colours only (demo::high_contrast).
 class Brushes {
  public:
+  Brushes() { Refresh(); }
   HBRUSH Of(COLORREF colour);
-  void Clear() { brushes_.clear(); }
+  bool HighContrast() const { return highContrast_; }
+  // The system's colours or its contrast setting changed.
+  void Refresh();
 
  private:
   std::map<COLORREF, gdi::Brush> brushes_;
+  bool highContrast_ = false;
 };
 
 }  // namespace look

@@ -1,5 +1,6 @@
 #include "memory_cells.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -26,6 +27,34 @@ void MemoryCells::Show(const demo::Scene& before, const demo::Scene& after) {
   }
 }
 
+void MemoryCells::PaintInHighContrast(HDC dc, RECT area, demo::Mark mark, const wchar_t* caption,
+                                      HFONT font, look::Brushes& brushes) {
+  using demo::high_contrast::Frame;
+  using demo::high_contrast::State;
+  const auto& look = demo::high_contrast::LookOf(mark == demo::Mark::Read      ? State::ReadCell
+                                                 : mark == demo::Mark::Written ? State::WrittenCell
+                                                                               : State::Cell);
+  FillRect(dc, &area, brushes.Of(look::ToColorRef(look.background)));
+  // The frame tells the marks apart where colours alone might not: thin, dashed or thick.
+  const int width = look.frame == Frame::Thin ? 1 : std::max<int>(2, (area.bottom - area.top) / 14);
+  if (look.frame != Frame::None) {
+    LOGBRUSH stroke{BS_SOLID, look::ToColorRef(look.frameColour), 0};
+    const DWORD style = PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER |
+                        (look.frame == Frame::Dashed ? PS_DASH : PS_SOLID);
+    const gdi::Pen pen(ExtCreatePen(style, static_cast<DWORD>(width), &stroke, 0, nullptr));
+    gdi::Selection selectedPen(dc, pen.get());
+    gdi::Selection selectedBrush(dc, GetStockObject(NULL_BRUSH));
+    const int inset = width / 2;
+    Rectangle(dc, area.left + inset, area.top + inset, area.right - inset + (width % 2 == 0),
+              area.bottom - inset + (width % 2 == 0));
+  }
+  InflateRect(&area, -width, -width);
+  gdi::Selection selected(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, look::ToColorRef(look.text));
+  DrawTextW(dc, caption, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
 int MemoryCells::SlotOf(HWND hwnd) const {
   for (std::size_t slot = 0; slot < cells_.size(); ++slot) {
     if (cells_[slot] == hwnd) {
@@ -43,13 +72,17 @@ void MemoryCells::PaintCell(HWND cell, HDC dc, const demo::Scene& scene, HFONT f
   }
   RECT area{};
   GetClientRect(cell, &area);
+  const demo::Mark mark = scene.cells[static_cast<std::size_t>(slot)].mark;
+  wchar_t caption[32] = {};
+  GetWindowTextW(cell, caption, static_cast<int>(std::size(caption)));
+  if (brushes.HighContrast()) {
+    PaintInHighContrast(dc, area, mark, caption, font, brushes);
+    return;
+  }
   FrameRect(dc, &area, brushes.Of(GetSysColor(COLOR_WINDOWFRAME)));
   InflateRect(&area, -1, -1);
   DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
-  FillRect(dc, &area,
-           brushes.Of(look::MarkColour(scene.cells[static_cast<std::size_t>(slot)].mark)));
-  wchar_t caption[32] = {};
-  GetWindowTextW(cell, caption, static_cast<int>(std::size(caption)));
+  FillRect(dc, &area, brushes.Of(look::MarkColour(mark)));
   gdi::Selection selected(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, text);

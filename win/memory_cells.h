@@ -28,5 +28,9 @@ class MemoryCells {
   const std::array<HWND, demo::Scene::kCells>& Cells() const { return cells_; }
 
  private:
+  // With the system's colours only, and a frame for each mark (demo::high_contrast).
+  static void PaintInHighContrast(HDC dc, RECT area, demo::Mark mark, const wchar_t* caption,
+                                  HFONT font, look::Brushes& brushes);
+
   std::array<HWND, demo::Scene::kCells> cells_{};  // z_i, then za0..za10
 };

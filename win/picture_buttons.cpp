@@ -10,6 +10,7 @@
 #include "button_pictures.h"
 #include "facts.h"
 #include "focus.h"
+#include "look.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ void PictureButtons::MakePictures(int side, int definedSide) {
   }
 }
 
-bool PictureButtons::Draw(const DRAWITEMSTRUCT& item, HBRUSH background, int gap) const {
+bool PictureButtons::Draw(const DRAWITEMSTRUCT& item, HBRUSH background, int gap,
+                          bool highContrast) const {
   demo::Button button{};
   if (!Find(item.hwndItem, button)) {
     return false;
@@ -112,7 +114,13 @@ bool PictureButtons::Draw(const DRAWITEMSTRUCT& item, HBRUSH background, int gap
   RECT textArea{left + side + gap, area.top, left + side + gap + text.cx, area.bottom};
   OffsetRect(&textArea, 0, pressed ? 1 : 0);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  using demo::high_contrast::State;
+  SetTextColor(
+      dc,
+      highContrast
+          ? look::ToColorRef(
+                demo::high_contrast::LookOf(disabled ? State::DisabledButton : State::Button).text)
+          : GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
   DrawTextW(dc, caption, -1, &textArea, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   if (focused && (item.itemState & ODS_NOFOCUSRECT) == 0) {
     RECT ring = content;

@@ -22,7 +22,8 @@ class PictureButtons {
   void MakePictures(int side, int definedSide);
   // WM_DRAWITEM of one of the buttons: false for another control. gap is the scaled space
   // between the picture and the caption.
-  bool Draw(const DRAWITEMSTRUCT& item, HBRUSH background, int gap) const;
+  // In high contrast the caption takes its colour from demo::high_contrast.
+  bool Draw(const DRAWITEMSTRUCT& item, HBRUSH background, int gap, bool highContrast) const;
   // Enables and disables the buttons as the scene after has them, and hands on the focus.
   // focusOnLeave is the button a window in the background gives the focus back to.
   void Show(const demo::Scene& before, const demo::Scene& after, HWND& focusOnLeave);

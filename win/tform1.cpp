@@ -1,7 +1,6 @@
 #include "tform1.h"
 
 #include <commctrl.h>
-#include <oleacc.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -186,6 +185,12 @@ void TForm1::CreateComponents() {
                                0, 0, 0, 0, parent, id, instance_, nullptr);
         break;
       case controls::Kind::Screen:
+        if (c.accessibleName != nullptr) {
+          // The system names a text box by the caption before it; this one has no caption
+          // to be seen, so it gets one that is not.
+          CreateWindowExW(0, WC_STATICW, c.accessibleName, WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0,
+                          parent, nullptr, instance_, nullptr);
+        }
         made = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_MULTILINE |
                                    ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY |
@@ -195,14 +200,8 @@ void TForm1::CreateComponents() {
         break;
     }
     windows_[k] = made;
-    if (c.kind == controls::Kind::Cell) {
-      // Where two cells overlap, the later one lies above.
-      SetWindowPos(made, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    } else if (c.kind == controls::Kind::Label) {
-      // A caption lies beneath the windows beside it, as a label drawn on its parent would.
-      SetWindowPos(made, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
   }
+  InReadingOrder();
   // A window made later lies beneath those made before it; the tab control goes beneath
   // the pages it holds, and so last in the order of Tab too.
   SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -216,6 +215,52 @@ void TForm1::CreateComponents() {
     if (c.sizing == controls::Sizing::Credit) {
       SetWindowTextW(windows_[k],
                      (std::wstring(c.caption) + L" " + Wide(ARRAY_LOOPS_VERSION)).c_str());
+    }
+  }
+}
+
+void TForm1::InReadingOrder() {
+  // The parts of a panel stand in the order they are read, top line first and left to right
+  // in a line: the order of a screen reader's walk and of the system's own navigation, and a
+  // text box comes just after its caption, which the system names it by. Where two parts
+  // overlap, the one read first lies above; a caption below a line of cells, beneath them.
+  for (std::size_t panel = 0; panel < std::size(controls::kComponents); ++panel) {
+    if (controls::kComponents[panel].kind != controls::Kind::Panel) {
+      continue;
+    }
+    std::vector<std::size_t> parts;
+    for (std::size_t k = 0; k < std::size(controls::kComponents); ++k) {
+      if (controls::kComponents[k].parent == static_cast<int>(panel)) {
+        parts.push_back(k);
+      }
+    }
+    const auto rect = [](std::size_t k) { return controls::kComponents[k].rect; };
+    std::stable_sort(parts.begin(), parts.end(),
+                     [&](std::size_t a, std::size_t b) { return rect(a).y < rect(b).y; });
+    // Lines: a part belongs to the line whose first part holds its middle, or whose middle
+    // it holds.
+    std::vector<std::vector<std::size_t>> lines;
+    for (std::size_t k : parts) {
+      const controls::Rect r = rect(k);
+      if (!lines.empty()) {
+        const controls::Rect first = rect(lines.back().front());
+        const int middle = r.y + r.height / 2, firstMiddle = first.y + first.height / 2;
+        if ((middle >= first.y && middle < first.y + first.height) ||
+            (firstMiddle >= r.y && firstMiddle < r.y + r.height)) {
+          lines.back().push_back(k);
+          continue;
+        }
+      }
+      lines.push_back({k});
+    }
+    HWND after = HWND_TOP;
+    for (std::vector<std::size_t>& line : lines) {
+      std::stable_sort(line.begin(), line.end(),
+                       [&](std::size_t a, std::size_t b) { return rect(a).x < rect(b).x; });
+      for (std::size_t k : line) {
+        SetWindowPos(windows_[k], after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = windows_[k];
+      }
     }
   }
 }
@@ -238,27 +283,9 @@ void TForm1::FormCreate() {
 void TForm1::AttachAccessibility() {
   a11y::Parts parts;
   parts.window = hwnd_;
-  parts.overview = Wide(demo::kOverview);
-  for (std::size_t k = 0; k < std::size(controls::kComponents); ++k) {
-    const controls::Component& c = controls::kComponents[k];
-    if (c.kind == controls::Kind::Page || c.kind == controls::Kind::Panel) {
-      a11y::Facts facts;
-      facts.name = c.kind == controls::Kind::Page && c.caption != nullptr ? c.caption : L"";
-      if (c.accessibleName != nullptr) {
-        facts.name = c.accessibleName;
-      }
-      facts.role = c.kind == controls::Kind::Page ? ROLE_SYSTEM_PROPERTYPAGE : ROLE_SYSTEM_PANE;
-      parts.containers.emplace_back(windows_[k], facts);
-    } else if (c.kind == controls::Kind::Screen && windows_[k] != screen_.Handle()) {
-      parts.textBoxes.emplace_back(windows_[k],
-                                   c.accessibleName != nullptr ? c.accessibleName : L"");
-    }
-  }
-  parts.listing = Component("CodePanel");
-  parts.gutter = Component("NPanel");
+  parts.components = windows_;
   parts.rows = listing_.Rows();
   parts.cells = cells_.Cells();
-  parts.screen = screen_.Handle();
   a11y_.Attach(instance_, parts, core_->scene());
 }
 
@@ -320,6 +347,15 @@ void TForm1::Layout() {
   buttons_.MakePictures(Scale(side), side);
   if (tabs_ != nullptr) {
     SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), FALSE);
+    // The live region stands on the free end of the tab strip.
+    RECT last{};
+    if (TabCtrl_GetItemRect(tabs_, TabCtrl_GetItemCount(tabs_) - 1, &last)) {
+      RECT strip{};
+      GetClientRect(tabs_, &strip);
+      RECT place{last.right + Scale(8), last.top, strip.right - Scale(4), last.bottom};
+      MapWindowPoints(tabs_, hwnd_, reinterpret_cast<POINT*>(&place), 2);
+      a11y_.PlaceLiveRegion(place);
+    }
   }
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -347,6 +383,14 @@ int TForm1::IndexOf(HWND hwnd) const {
 }
 
 COLORREF TForm1::BackgroundOf(int index) const {
+  if (brushes_.HighContrast()) {
+    // What stands on a fixed colour of its own stands on the window colour; the rest on the
+    // face of the panels.
+    using demo::high_contrast::State;
+    return look::ToColorRef(
+        demo::high_contrast::LookOf(OnFixedColour(index) ? State::Screen : State::Caption)
+            .background);
+  }
   // A component without a colour of its own shows its parent's.
   while (index >= 0) {
     const controls::Component& c = controls::kComponents[static_cast<std::size_t>(index)];
@@ -356,6 +400,18 @@ COLORREF TForm1::BackgroundOf(int index) const {
     index = c.parent;
   }
   return GetSysColor(COLOR_BTNFACE);
+}
+
+bool TForm1::OnFixedColour(int index) const {
+  while (index >= 0) {
+    const controls::Component& c = controls::kComponents[static_cast<std::size_t>(index)];
+    if (c.background.set) {
+      return c.background.system == controls::System::None ||
+             c.background.system == controls::System::Window;
+    }
+    index = c.parent;
+  }
+  return false;
 }
 
 // ---- Painting --------------------------------------------------------------------------
@@ -390,6 +446,14 @@ HBRUSH TForm1::StaticColours(HWND control, HDC dc) {
     return nullptr;
   }
   const controls::Component& c = controls::kComponents[static_cast<std::size_t>(index)];
+  if (brushes_.HighContrast()) {
+    using demo::high_contrast::State;
+    const auto& look = demo::high_contrast::LookOf(
+        c.kind == controls::Kind::Screen || OnFixedColour(index) ? State::Screen : State::Caption);
+    SetTextColor(dc, look::ToColorRef(look.text));
+    SetBkColor(dc, look::ToColorRef(look.background));
+    return brushes_.Of(look::ToColorRef(look.background));
+  }
   SetTextColor(dc, look::ToColorRef(c.foreground).value_or(GetSysColor(COLOR_WINDOWTEXT)));
   // A text box without a colour of its own has the system's window colour, read-only or not.
   const COLORREF background = c.kind == controls::Kind::Screen && !c.background.set
@@ -464,7 +528,7 @@ bool TForm1::OnChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       const HBRUSH face = brushes_.Of(BackgroundOf(IndexOf(GetParent(item.hwndItem))));
-      result = buttons_.Draw(item, face, Scale(4)) ? TRUE : FALSE;
+      result = buttons_.Draw(item, face, Scale(4), brushes_.HighContrast()) ? TRUE : FALSE;
       return true;
     }
     case WM_CTLCOLORSTATIC:
@@ -523,8 +587,10 @@ LRESULT TForm1::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_SYSCOLORCHANGE:
-      brushes_.Clear();
-      InvalidateRect(hwnd, nullptr, TRUE);
+    case WM_SETTINGCHANGE:
+      // The system's colours, or whether it asks for high contrast: everything again.
+      brushes_.Refresh();
+      RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       break;
     case WM_CLOSE:
       // A countdown left running would step a window nobody sees any more.

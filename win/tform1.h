@@ -82,6 +82,7 @@ class TForm1 : public demo::SceneView {
   bool OnChildMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   void CreateComponents();
+  void InReadingOrder();
   void FormCreate();
   void AttachAccessibility();
   // Places and sizes everything, and makes the fonts and pictures, at the current dpi.
@@ -91,6 +92,9 @@ class TForm1 : public demo::SceneView {
   void PaintPanel(HWND hwnd, HDC dc);
   HBRUSH StaticColours(HWND control, HDC dc);
   COLORREF BackgroundOf(int index) const;
+  // Whether the component stands on a fixed colour of its own or its parent's (the listing,
+  // the screen), which high contrast turns into the window colour.
+  bool OnFixedColour(int index) const;
 
   void OnCommand(HWND control, int code);
   void OnTabChanged();

@@ -27,6 +27,9 @@
     wine_session.py PREFIX listen EXE_DIR
         the real array-loops.exe heard by screen_reader_client.exe, a screen reader's way of
         listening from another process: the tree, Tab, a complete run, automatic stepping
+    wine_session.py PREFIX contrast EXE_DIR CHECKPOINTS_JSON SHOT_DIR
+        the real array-loops.exe in High Contrast Black and White (high_contrast.py), in a
+        prefix of its own, whose system colours it sets
     wine_session.py PREFIX pacing EXE_DIR TICKS
     wine_session.py - loader32 LOADER
         whether this machine runs Wine's 32-bit loader: "runs", or "no-32-bit" where the
@@ -544,6 +547,72 @@ def listen(prefix, exe_dir):
     return 1 if failures else 0
 
 
+def contrast(prefix, exe_dir, table, shots):
+    """The window in High Contrast Black and White (high_contrast.py): each scheme's colours
+    in the registry before the program starts, its high-contrast question answered "on" by
+    high_contrast_launcher.exe, a screenshot of each in SHOT_DIR, every text and state read."""
+    import high_contrast
+    from PIL import Image
+    rows = json.loads(Path(table).read_text(encoding="utf-8"))["checkpoints"]
+    moment = next(r for r in rows if r["name"] == high_contrast.MOMENT)
+    shots = Path(shots)
+    shots.mkdir(parents=True, exist_ok=True)
+    failures = []
+    for scheme in high_contrast.SCHEMES:
+        colours = prefix / ("high-contrast-%s.reg" % scheme)
+        colours.write_text(high_contrast.registry_file(scheme), encoding="utf-8")
+        run_wine(prefix, None, ["regedit", "/S", windows_path(colours)], timeout=120)
+        stop_server(prefix)
+        shot = high_contrast.shot_name(shots, scheme)
+        with Display() as display:
+            launcher = subprocess.Popen(
+                [wine_binary(), str(Path(exe_dir) / "high_contrast_launcher.exe"),
+                 windows_path(Path(exe_dir) / "array-loops.exe"), str(moment["nextClicks"])],
+                env=environment(prefix, display.name), stdin=subprocess.PIPE,
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            try:
+                places = None
+                for line in iter(launcher.stdout.readline, b""):
+                    text = line.decode("utf-8", "replace").strip()
+                    if text.startswith("{"):
+                        places = json.loads(text)
+                        break
+                    print(text, flush=True)
+                if places is None:
+                    failures.append("%s: the launcher gave no places" % scheme)
+                    continue
+                # Painted: two screenshots in a row alike, or a generous time gone.
+                previous, deadline = None, time.monotonic() + 60
+                while True:
+                    subprocess.run(["import", "-display", display.name, "-window", "root",
+                                    str(shot)], check=True)
+                    data = shot.read_bytes()
+                    if data == previous or time.monotonic() > deadline:
+                        break
+                    previous = data
+                    time.sleep(0.5)
+                image = Image.open(shot).convert("RGB")
+                found, notes = high_contrast.check(image, places, moment, scheme)
+                for note in notes:
+                    print("note %s: %s" % (scheme, note))
+                failures += ["%s: %s" % (scheme, f) for f in found]
+                print("note screenshot %s" % shot, flush=True)
+            finally:
+                try:
+                    out, _ = launcher.communicate(b"\n", timeout=120)
+                    print(out.decode("utf-8", "replace").strip(), flush=True)
+                except subprocess.TimeoutExpired:
+                    launcher.kill()
+                    failures.append("%s: the program did not close" % scheme)
+                stop_server(prefix)
+    for failure in failures:
+        print("FAIL " + failure)
+    if not failures:
+        print("ok High Contrast Black and White: every text at least 4.5 : 1, the system's "
+              "colours only, every state its own look")
+    return 1 if failures else 0
+
+
 def small(prefix, exe_dir, layout_table, checkpoint_table, screen, shots=None):
     """The window on a small screen, with the frame Wine draws itself: fitted, centred, laid
     out by one factor, a complete run, and the real program's whole window on the screen."""
@@ -797,6 +866,8 @@ def main():
         return msi_info(*rest)
     if mode == "small":
         return small(prefix, *rest)
+    if mode == "contrast":
+        return contrast(prefix, *rest)
     if mode == "pacing":
         return pacing(prefix, *rest)
     sys.exit(__doc__)

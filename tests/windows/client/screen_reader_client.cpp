@@ -6,7 +6,9 @@
 // and its scenes and words are the expected ones, compared as data.
 //
 //   screen_reader_client    the start-up tree; Tab; a complete run by Space; 20 s of
-//                           automatic stepping; Pause; Stop. One line per check group:
+//                           automatic stepping; Pause; Stop; and a review of the window at
+//                           one's own pace (review.h) after Start, in the middle of the
+//                           run, after its end and after Stop. One line per check group:
 //                           "ok NAME", "FAIL NAME: ...", and "note ..." lines; it closes the
 //                           window at the end.
 
@@ -36,6 +38,7 @@
 #include "facts.h"
 #include "form1_controls.h"
 #include "narration.h"
+#include "review.h"
 #include "shared_expectations.h"
 #include "text.h"
 #include "words.h"
@@ -369,6 +372,19 @@ int CellId(int slot) {
   return ComponentId(slot == 0 ? "z_i" : ("za" + std::to_string(slot - 1)).c_str());
 }
 
+// The screen is named by the system from the caption before it in its panel.
+std::wstring ScreenName() {
+  const int screen = ComponentId("mOut") - ids::kComponent;
+  for (int k = screen - 1; k >= 0; --k) {
+    const controls::Component& c = controls::kComponents[static_cast<std::size_t>(k)];
+    if (c.kind == controls::Kind::Label &&
+        c.parent == controls::kComponents[static_cast<std::size_t>(screen)].parent) {
+      return c.caption;
+    }
+  }
+  return {};
+}
+
 // A row's and a cell's words, put together from the shared words.
 std::wstring RowWords(int line, const demo::Scene& scene) {
   std::string words = shared::kRowWords[line - 1];
@@ -456,6 +472,23 @@ class Listener {
     return count;
   }
 
+  review::Parts ReviewParts() const {
+    review::Parts parts;
+    parts.window = window_;
+    parts.listing = GetDlgItemAnywhere(ComponentId("CodePanel"));
+    parts.screen = screen_;
+    parts.rows = rows_;
+    parts.cells = cells_;
+    parts.buttons = buttons_;
+    parts.screenName = ScreenName();
+    parts.rowWords = RowWords;
+    parts.cellWords = CellWords;
+    parts.markWord = [](demo::Mark mark) {
+      return Wide(shared::kMarkWords[static_cast<std::size_t>(mark)]);
+    };
+    return parts;
+  }
+
   std::optional<demo::Button> ButtonOf(int id) const {
     for (int k = 0; k < demo::Scene::kButtons; ++k) {
       if (ComponentId(demo::kButtonNames[static_cast<std::size_t>(k)]) == id) {
@@ -512,6 +545,25 @@ void NoteHeard(const std::string& what, std::size_t from, std::size_t to = SIZE_
   Print("note heard, " + what + ":" + heard);
 }
 
+// ---- reviewing at one's own pace ------------------------------------------------------------
+
+// The words the live region said before `before`: no part of the window may still hold them.
+std::set<std::wstring> EarlierWords(std::size_t before) {
+  std::set<std::wstring> words;
+  for (std::size_t k = 0; k < before && k < gHeard.size(); ++k) {
+    if (gHeard[k].event == EVENT_OBJECT_LIVEREGIONCHANGED && !gHeard[k].said.name.empty()) {
+      words.insert(gHeard[k].said.name);
+    }
+  }
+  return words;
+}
+
+void Review(const Listener& l, const std::string& when, const demo::Scene& scene, std::size_t from,
+            Report& r) {
+  review::Review(l.ReviewParts(), when, scene, EarlierWords(from), r);
+  r.End("a review " + when);
+}
+
 // ---- the tree at start-up ------------------------------------------------------------------
 
 struct Node {
@@ -534,13 +586,11 @@ void Walk(IAccessible* object, int parent, int depth, std::vector<Node>& nodes) 
     IDispatch* child = nullptr;
     const HRESULT got = object->get_accChild(id, &child);
     if (got == S_OK && child != nullptr) {
-      IAccessible* accessible = nullptr;
-      if (SUCCEEDED(
-              child->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&accessible)))) {
-        Walk(accessible, self, depth + 1, nodes);
-        accessible->Release();
+      // A child window's window object stands for the client object below it.
+      const review::Held below = review::Below(review::FromDispatch(child));
+      if (below) {
+        Walk(below.get(), self, depth + 1, nodes);
       }
-      child->Release();
     } else if (got == S_FALSE) {
       nodes.push_back(Node{Read(object, id), self});  // a simple element
     }
@@ -589,20 +639,18 @@ void StartupTree(const Listener& l, const demo::Scene& idle, Report& r) {
               "row " + std::to_string(k + 1) + " is " + Quoted(rows[k]) + ", want " + Quoted(want));
     }
   }
-  // The cells: static texts that say their variable, caption and mark.
+  // The cells: static texts whose name says their variable, caption and mark, once.
   for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
     const std::wstring want = CellWords(slot, idle);
     const auto found = std::count_if(nodes.begin(), nodes.end(), [&](const Node& n) {
-      const demo::CellScene& cell = idle.cells[static_cast<std::size_t>(slot)];
-      return n.said.role == ROLE_SYSTEM_STATICTEXT && n.said.name == want &&
-             n.said.value == Wide(cell.text) &&
-             n.said.description == Wide(demo::MarkWord(cell.mark));
+      return n.said.role == ROLE_SYSTEM_STATICTEXT && n.said.name == want && n.said.value.empty() &&
+             n.said.description.empty();
     });
     r.Check(found == 1, "the cell " + Quoted(want) + " is in the tree " + std::to_string(found) +
-                            " times, with its value and mark");
+                            " times, with no value or description to say it again");
   }
   const auto screen = std::count_if(nodes.begin(), nodes.end(), [](const Node& n) {
-    return n.said.role == ROLE_SYSTEM_TEXT && n.said.name == Wide(demo::kScreen) &&
+    return n.said.role == ROLE_SYSTEM_TEXT && n.said.name == ScreenName() &&
            (n.said.states & STATE_SYSTEM_READONLY) != 0;
   });
   r.Check(screen == 1,
@@ -683,12 +731,7 @@ void CheckStep(const Listener& l, const std::string& what, const Expected& e, st
     if (was != now) {
       changed[CellId(slot)] = CellWords(slot, e.after);
     }
-    if (was.text != now.text) {
-      newValues.insert(CellId(slot));
-    }
-    if (was.mark != now.mark) {
-      newMarks.insert(CellId(slot));
-    }
+    // A cell's name holds its caption and mark: no value or description of its own changes.
   }
   for (const auto& [id, words] : changed) {
     const auto heard = names.find(id);
@@ -801,7 +844,7 @@ int wmain() {
     }
     const std::vector<std::wstring> want = {
         CaptionOf(demo::kButtonNames[static_cast<std::size_t>(next.value_or(demo::Button::Start))]),
-        Wide(demo::kScreen), L"", CaptionOf("bbStart")};
+        ScreenName(), L"", CaptionOf("bbStart")};
     for (std::size_t k = 0; k < want.size(); ++k) {
       l.Key(VK_TAB);
       const bool came = PumpUntil([&] { return focusEvents().size() >= k + 1; }, 30000);
@@ -842,6 +885,14 @@ int wmain() {
         NoteHeard("Space, step " + std::to_string(steps), from);
       }
       CheckShown(l, "step " + std::to_string(steps), e.after, r);
+      if (steps == 0 || steps == 45 ||
+          !shadow->Scene().enabled[static_cast<std::size_t>(demo::Button::Next)]) {
+        Review(l,
+               steps == 0    ? "after Start"
+               : steps == 45 ? "in the middle of the run"
+                             : "after the end of the run",
+               e.after, from, r);
+      }
       ++steps;
     } while (shadow->Scene().enabled[static_cast<std::size_t>(demo::Button::Next)] && steps < 200);
     r.Check(steps == 92, "a complete run took " + std::to_string(steps) + " presses");
@@ -1002,6 +1053,7 @@ int wmain() {
     r.Check(told == Wide(demo::kEndMessage),
             "Stop: the live region says " + Quoted(told) + ", want the end message");
     r.End("Stop and the end message");
+    Review(l, "after Stop", e.after, stopFrom, r);
   }
   PostMessageW(window, WM_CLOSE, 0, 0);
   CoUninitialize();

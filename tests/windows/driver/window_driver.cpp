@@ -350,6 +350,8 @@ std::wstring MsaaName(HWND control) {
   return text;
 }
 
+void CALLBACK Ignore(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {}
+
 // The countdown of one second, as the program converts it and as the system holds it: the
 // due time in units of 100 ns, and what the timer of the program's own window has left to
 // run right after Auto, read back with NtQueryTimer. It has at most one second to run.
@@ -385,6 +387,10 @@ void OneSecondCountdown(Driver& d, Report& r) {
 }
 
 void ScreenReaderWords(Driver& d, Report& r) {
+  // A reader listens: the window makes its live region for the first words it says.
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                      Ignore, 0, 0, WINEVENT_OUTOFCONTEXT);
   d.Click(demo::Button::Start);
   r.Check(!d.Form().LastNews().empty(), "Start gave the screen reader no words");
   r.Check(TextOf(d.Form().LiveRegion()) == d.Form().LastNews(),
@@ -399,6 +405,9 @@ void ScreenReaderWords(Driver& d, Report& r) {
           "row 6 is named " + Utf8(row));
   r.Check(cell == Wide(std::string(shared::kCellVariables[0]) + " 0 " + shared::kMarkWords[2]),
           "the cell of i is named " + Utf8(cell));
+  if (hook != nullptr) {
+    UnhookWinEvent(hook);
+  }
   d.ToIdle();
   r.End("what a screen reader is given");
 }

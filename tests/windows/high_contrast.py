@@ -1,0 +1,170 @@
+"""The Windows program in High Contrast, under Wine: the schemes' system colours, and what a
+screenshot of the window must show in them.
+
+Wine answers SPI_GETHIGHCONTRAST with "off" always and keeps the colours a program first
+read; the colours written to HKCU\\Control Panel\\Colors before the program starts are the
+ones it reads. So each scheme's colours are written to the registry of a prefix of this test's
+own, and high_contrast_launcher.exe starts the program as a debugger, answering its
+high-contrast question with "on", steps it to a moment with a current line in a block, a read,
+a written and an unmarked cell, an enabled and a disabled button, and says where its parts
+stand. The screenshot is then read part by part: the most common colour is what a part stands
+on, its ink the colour of highest contrast against that; every text must reach 4.5 : 1, every
+colour must be one of the scheme's, and the states of a kind must differ.
+"""
+
+from collections import Counter
+from pathlib import Path
+
+# Windows 10's two schemes, the system colours a program reads (the registry's names).
+SCHEMES = {
+    "black": {
+        "Window": (0, 0, 0), "WindowText": (255, 255, 255),
+        "Hilight": (26, 235, 255), "HilightText": (0, 0, 0),
+        "HotTrackingColor": (255, 255, 0), "GrayText": (63, 242, 63),
+        "ButtonFace": (0, 0, 0), "ButtonText": (255, 255, 255),
+        "ButtonHilight": (255, 255, 255), "ButtonLight": (255, 255, 255),
+        "ButtonShadow": (255, 255, 255), "ButtonDkShadow": (255, 255, 255),
+        "WindowFrame": (255, 255, 255), "InfoWindow": (0, 0, 0), "InfoText": (255, 255, 255),
+        "Menu": (0, 0, 0), "MenuText": (255, 255, 255), "MenuBar": (0, 0, 0),
+        "MenuHilight": (26, 235, 255), "Background": (0, 0, 0), "AppWorkspace": (0, 0, 0),
+        "Scrollbar": (0, 0, 0), "ActiveBorder": (0, 0, 0), "InactiveBorder": (0, 0, 0),
+        "ActiveTitle": (0, 0, 0), "TitleText": (255, 255, 255),
+        "InactiveTitle": (0, 0, 0), "InactiveTitleText": (63, 242, 63),
+        "GradientActiveTitle": (0, 0, 0), "GradientInactiveTitle": (0, 0, 0),
+        "ButtonAlternateFace": (0, 0, 0),
+    },
+    "white": {
+        "Window": (255, 255, 255), "WindowText": (0, 0, 0),
+        "Hilight": (55, 0, 110), "HilightText": (255, 255, 255),
+        "HotTrackingColor": (0, 0, 159), "GrayText": (96, 0, 0),
+        "ButtonFace": (255, 255, 255), "ButtonText": (0, 0, 0),
+        "ButtonHilight": (0, 0, 0), "ButtonLight": (0, 0, 0),
+        "ButtonShadow": (0, 0, 0), "ButtonDkShadow": (0, 0, 0),
+        "WindowFrame": (0, 0, 0), "InfoWindow": (255, 255, 255), "InfoText": (0, 0, 0),
+        "Menu": (255, 255, 255), "MenuText": (0, 0, 0), "MenuBar": (255, 255, 255),
+        "MenuHilight": (55, 0, 110), "Background": (255, 255, 255),
+        "AppWorkspace": (255, 255, 255), "Scrollbar": (255, 255, 255),
+        "ActiveBorder": (255, 255, 255), "InactiveBorder": (255, 255, 255),
+        "ActiveTitle": (255, 255, 255), "TitleText": (0, 0, 0),
+        "InactiveTitle": (255, 255, 255), "InactiveTitleText": (96, 0, 0),
+        "GradientActiveTitle": (255, 255, 255), "GradientInactiveTitle": (255, 255, 255),
+        "ButtonAlternateFace": (255, 255, 255),
+    },
+}
+
+# The moment looked at: after Start and 48 presses of Next the current line 12 is in the block
+# 11-12, A[9] is written, A[10] read, the others and i unmarked; Start cannot be pressed, Next
+# can (tests/support/run_checkpoints.json, "first step 80 at i=10").
+MOMENT = "first step 80 at i=10"
+
+
+def registry_file(scheme):
+    """A .reg file that gives the scheme's colours and no visual style (whose own light
+    buttons a high-contrast system does not draw)."""
+    lines = ["Windows Registry Editor Version 5.00", "", r"[HKEY_CURRENT_USER\Control Panel\Colors]"]
+    for name, (r, g, b) in SCHEMES[scheme].items():
+        lines.append('"%s"="%d %d %d"' % (name, r, g, b))
+    lines += ["", r"[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\ThemeManager]",
+              '"ThemeActive"="0"', ""]
+    return "\r\n".join(lines)
+
+
+def luminance(rgb):
+    def channel(c):
+        c = c / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in rgb[:3])
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+class Part:
+    """What one part of the screenshot shows: what it stands on, its ink, its edge."""
+
+    def __init__(self, image, box, inset=2):
+        left, top, right, bottom = box
+        inner = image.crop((left + inset, top + inset, right - inset, bottom - inset))
+        counts = Counter(inner.getdata())
+        self.background = counts.most_common(1)[0][0]
+        others = [c for c, n in counts.items() if c != self.background and n >= 2]
+        self.ink = max(others, key=lambda c: contrast(c, self.background)) if others else None
+        ring = Counter()
+        for x in range(left, right):
+            ring.update([image.getpixel((x, top)), image.getpixel((x, bottom - 1))])
+        for y in range(top, bottom):
+            ring.update([image.getpixel((left, y)), image.getpixel((right - 1, y))])
+        self.edge = frozenset(c for c, n in ring.items() if n >= 4)
+
+    def ratio(self):
+        return contrast(self.ink, self.background) if self.ink else 0.0
+
+    def __repr__(self):
+        return "on %s ink %s (%.1f : 1)" % (self.background, self.ink, self.ratio())
+
+
+def check(image, places, checkpoint, scheme):
+    """The failures of one screenshot, and notes of what each part showed."""
+    failures, notes = [], []
+    allowed = set(SCHEMES[scheme].values())
+    rows, numbers, parts = places["rows"], places["numbers"], places["parts"]
+    current = checkpoint["yellow"][0]
+    active = next(line for line in checkpoint["blue"] if line != current)
+    plain = next(line for line in range(1, 16)
+                 if line != current and line not in checkpoint["blue"])
+    cells = ["z_i"] + ["za%d" % k for k in range(11)]
+    slot_of = {mark: cells[k] for k, mark in enumerate(checkpoint["iMark"] + checkpoint["marks"])}
+    enabled = [k for k, on in enumerate(checkpoint["buttons"]) if on == "1"]
+    disabled = [k for k, on in enumerate(checkpoint["buttons"]) if on == "0"]
+    buttons = ["bbStart", "bbNext", "bbStop", "bbAuto", "bbPauseAuto"]
+
+    def caption_box(name):
+        # The caption of a picture button stands right of its middle, beside the picture.
+        l, t, r, b = parts[name]
+        return [l + (r - l) * 11 // 20, t + 4, r - 4, b - 4]
+
+    texts = {
+        "the current line": Part(image, rows[current - 1]),
+        "a line of the block": Part(image, rows[active - 1]),
+        "a line outside the block": Part(image, rows[plain - 1]),
+        "a line number": Part(image, numbers[plain - 1]),
+        "an unmarked cell": Part(image, parts[slot_of["N"]], inset=6),
+        "a read cell": Part(image, parts[slot_of["R"]], inset=6),
+        "a written cell": Part(image, parts[slot_of["W"]], inset=6),
+        "the screen": Part(image, parts["mOut"], inset=4),
+        "an enabled button": Part(image, caption_box(buttons[enabled[0]]), inset=0),
+        "a disabled button": Part(image, caption_box(buttons[disabled[0]]), inset=0),
+    }
+    for label in ("Label2", "Label1", "Label5", "Label3", "Label8", "Label4", "Label9"):
+        texts["the caption " + label] = Part(image, parts[label], inset=0)
+    for what, part in texts.items():
+        notes.append("%s: %r" % (what, part))
+        if part.ratio() < 4.5:
+            failures.append("%s has text of %.2f : 1 (%s on %s)" %
+                            (what, part.ratio(), part.ink, part.background))
+        for colour in (part.background, part.ink):
+            if colour is not None and colour not in allowed:
+                failures.append("%s shows %s, which is none of the scheme's colours" %
+                                (what, colour))
+    # Every state differs from the others of its kind.
+    kinds = {
+        "lines": ["the current line", "a line of the block", "a line outside the block"],
+        "cells": ["an unmarked cell", "a read cell", "a written cell"],
+        "buttons": ["an enabled button", "a disabled button"],
+    }
+    for kind, states in kinds.items():
+        looks = {}
+        for state in states:
+            part = texts[state]
+            look = (part.background, part.ink) + ((part.edge,) if kind == "cells" else ())
+            if look in looks:
+                failures.append("%s and %s look the same: %r" % (looks[look], state, part))
+            looks[look] = state
+    return failures, notes
+
+
+def shot_name(shots, scheme):
+    return Path(shots) / ("windows-high-contrast-%s.png" % scheme)
