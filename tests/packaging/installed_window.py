@@ -7,32 +7,17 @@ run when it is there.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from x_display import start_xvfb, stop  # noqa: E402
 
 TITLE = "Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."
 CLIENT = ("1056", "606")
 # Generous: a busy machine starts Qt slowly, but the window must come.
 LIMIT = 120
-
-
-def start_xvfb():
-    """A server on a display number of its own choosing, so parallel runs never collide."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        [shutil.which("Xvfb") or "Xvfb", "-displayfd", str(write_end), "-screen", "0",
-         "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        number = numbers.readline().strip()
-    if not number.isdigit():
-        server.kill()
-        sys.exit("FAIL Xvfb did not start")
-    return server, ":" + number
 
 
 def window_of(program):
@@ -58,7 +43,10 @@ def window_of(program):
 
 def main():
     exe = sys.argv[1]
-    server, display = start_xvfb()
+    try:
+        server, display = start_xvfb("1280x1024x24")
+    except RuntimeError as error:
+        sys.exit("FAIL %s" % error)
     env = dict(os.environ, DISPLAY=display)
     for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
         env.pop(name, None)
@@ -75,15 +63,7 @@ def main():
         print("ok the installed %s shows its window %s" % (exe, window))
         return 0
     finally:
-        if program.poll() is None:
-            program.terminate()
-            try:
-                program.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
-        server.terminate()
-        server.wait()
+        stop(program, server, grace=30)
 
 
 if __name__ == "__main__":

@@ -19,12 +19,14 @@ screenshots stay in the folder for a look afterwards.
 import ctypes
 import ctypes.util
 import os
-import shutil
 import struct
 import subprocess
 import sys
 import time
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from x_display import start_xvfb, stop  # noqa: E402
 
 SCREEN = "1280x1024x24"
 SCALED_SCREEN = "2400x1400x24"  # room for the window at 200 %
@@ -192,39 +194,6 @@ def is_ink(pixel):
     return r >= 90 and g < 70 and b < 70  # the cells' maroon text
 
 
-def start_xvfb():
-    """A server on a display number of its own choosing, so parallel runs never collide.
-
-    No reset: by default Xvfb resets when its last client leaves and refuses the next one
-    meanwhile, which a probe connecting just before the program would trigger."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        [shutil.which("Xvfb") or "Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
-         "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        number = numbers.readline().strip()
-    if not number.isdigit():
-        server.kill()
-        raise RuntimeError("Xvfb did not start")
-    return server, ":" + number
-
-
-def stop(program, server):
-    """Ends the program if it still runs, then the X server."""
-    if program.poll() is None:
-        program.terminate()
-        try:
-            program.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            program.wait()
-    server.terminate()
-    server.wait()
-
-
 class Scaled:
     """Logical positions of the window mapped onto the device pixels of one screenshot."""
 
@@ -292,7 +261,7 @@ def main():
             SCREEN = SCALED_SCREEN
             env["QT_SCALE_FACTOR"] = how
         client = (round(CLIENT[0] * factor), round(CLIENT[1] * factor))
-    server, display = start_xvfb()
+    server, display = start_xvfb(SCREEN)
     env["DISPLAY"] = display
     env.pop("QT_QPA_PLATFORM", None)
     os.environ["DISPLAY"] = display  # for xdotool and import
