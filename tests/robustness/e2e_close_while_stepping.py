@@ -25,7 +25,7 @@ HARMLESS = ("QStandardPaths: XDG_RUNTIME_DIR not set",)
 def main():
     exe, folder = sys.argv[1], sys.argv[2]
     os.makedirs(folder, exist_ok=True)
-    server, display = plain.start_xvfb()
+    server, display = plain.start_xvfb(plain.SCREEN)
     os.environ["DISPLAY"] = display
     os.environ.pop("QT_QPA_PLATFORM", None)
     checks = plain.Checks()
