@@ -30,7 +30,7 @@ using console::Print;
 struct Debuggee {
   HANDLE process = nullptr;
   void* function = nullptr;  // SystemParametersInfoW, at the same place in every process
-  BYTE original = 0;
+  BYTE firstByte = 0;        // the instruction byte the breakpoint stands on while armed
   bool armed = false;
   int answered = 0;
 };
@@ -38,7 +38,7 @@ struct Debuggee {
 bool Arm(Debuggee& d) {
   const BYTE breakpoint = 0xCC;
   SIZE_T done = 0;
-  if (!d.armed && ReadProcessMemory(d.process, d.function, &d.original, 1, &done) && done == 1 &&
+  if (!d.armed && ReadProcessMemory(d.process, d.function, &d.firstByte, 1, &done) && done == 1 &&
       WriteProcessMemory(d.process, d.function, &breakpoint, 1, &done) && done == 1) {
     FlushInstructionCache(d.process, d.function, 1);
     d.armed = true;
@@ -48,7 +48,7 @@ bool Arm(Debuggee& d) {
 
 void Disarm(Debuggee& d) {
   SIZE_T done = 0;
-  WriteProcessMemory(d.process, d.function, &d.original, 1, &done);
+  WriteProcessMemory(d.process, d.function, &d.firstByte, 1, &done);
   FlushInstructionCache(d.process, d.function, 1);
   d.armed = false;
 }
