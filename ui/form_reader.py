@@ -313,6 +313,26 @@ def header(form):
     for c in captions:
         lines.append("    {\"%s\", Sizing::%s}," % (c["name"], c["sizing"]))
     lines.append("}};")
+    # Only what the definition's palettes colour: a system colour a filled panel falls back on
+    # is no colour of its own.
+    coloured = [c for c in form["components"]
+                if isinstance(c.get("background"), list) or "textColour" in c or "base" in c]
+    lines += [
+        "",
+        "// The components with colours of their own, and the palette roles the definition sets",
+        "// on each: the background it fills (Window), its text (WindowText), a text box's",
+        "// ground (Base).",
+        "struct Coloured {",
+        "  std::string_view component;",
+        "  bool background, text, base;",
+        "};",
+        "inline constexpr std::array<Coloured, %d> kColoured{{" % len(coloured),
+    ]
+    for c in coloured:
+        lines.append("    {\"%s\", %s, %s, %s}," % (
+            c["name"], _bool(isinstance(c.get("background"), list)), _bool("textColour" in c),
+            _bool("base" in c)))
+    lines.append("}};")
     credit = [c for c in form["components"] if c.get("sizing") == "Credit"]
     if len(credit) != 1:
         fail(FORM_UI, "expected one credit line, found %d" % len(credit))

@@ -10,13 +10,16 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
 
 #include "accessibility.h"
+#include "cell_panel.h"
 #include "code_listing.h"
+#include "contrast_preference.h"
 #include "focus.h"
 #include "form_layout.h"
 #include "look.h"
@@ -82,6 +85,7 @@ TForm1::TForm1(QWidget* parent, int dpi)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::Form1>()),
       Timer1_(this),
+      contrast_(new ContrastPreference(this)),
       dpi_(dpi) {
   // Before any widget is asked for its accessible interface.
   a11y::Install();
@@ -107,6 +111,28 @@ TForm1::TForm1(QWidget* parent, int dpi)
   ApplyFonts();
   ApplyLook();
   SizeLabels();
+  for (const form::Coloured& coloured : form::kColoured) {
+    auto* widget = findChild<QWidget*>(
+        QString::fromUtf8(coloured.component.data(), coloured.component.size()));
+    Q_ASSERT(widget != nullptr);
+    QPalette own(QColor(0, 0, 0));
+    own.setResolveMask(0);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      for (const auto& [set, role] : {std::pair{coloured.background, QPalette::Window},
+                                      std::pair{coloured.text, QPalette::WindowText},
+                                      std::pair{coloured.base, QPalette::Base}}) {
+        if (set) {
+          own.setColor(group, role, widget->palette().color(group, role));
+        }
+      }
+    }
+    defined_.emplace_back(widget, own);
+  }
+  setPalette(look::WindowPalette());
+  connect(contrast_, &ContrastPreference::Changed, this, [this](bool on) {
+    look::SetHighContrast(on);
+    ApplyColours();
+  });
 
   // The first frame shows only the first page; the second is built when it is first shown.
   new OnFirstShow(ui->TabSheet2, [this] { BuildProgramPage(); });
@@ -134,6 +160,48 @@ TForm1::TForm1(QWidget* parent, int dpi)
 
 TForm1::~TForm1() {
   Timer1_.SetEnabled(false);
+}
+
+void TForm1::ApplyColours() {
+  const QPalette palette = look::WindowPalette();
+  setPalette(palette);
+  if (window() != this) {
+    window()->setPalette(palette);
+  }
+  const bool high = look::HighContrast();
+  using demo::high_contrast::State;
+  for (const auto& [widget, own] : defined_) {
+    if (!high) {
+      widget->setPalette(own);
+      continue;
+    }
+    // What stands on a fixed colour of its own stands on the desktop's window colour; the
+    // captions on the face take the face's text.
+    const bool fixed = own.isBrushSet(QPalette::Active, QPalette::Window) ||
+                       own.isBrushSet(QPalette::Active, QPalette::Base);
+    const auto& hc = demo::high_contrast::LookOf(fixed ? State::Screen : State::Caption);
+    QPalette mine(QColor(0, 0, 0));
+    mine.setResolveMask(0);
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::WindowText}) {
+      if (own.isBrushSet(QPalette::Active, role)) {
+        mine.setColor(role,
+                      look::SystemColour(role == QPalette::WindowText ? hc.text : hc.background));
+      }
+    }
+    widget->setPalette(mine);
+  }
+  listing_->Recolour();
+  for (CellPanel* cell : findChildren<CellPanel*>()) {
+    cell->update();
+  }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  // The desktop's colours changed: in high contrast the window draws with them.
+  if (event->type() == QEvent::ApplicationPaletteChange && look::HighContrast()) {
+    ApplyColours();
+  }
+  QWidget::changeEvent(event);
 }
 
 void TForm1::FormCreate() {
@@ -233,6 +301,11 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!centred_ && !event->spontaneous() && isWindow()) {
     centred_ = true;
     CenterOnDesktop();
+  }
+  if (!asked_) {
+    asked_ = true;
+    // After the first frame: start-up never waits for the desktop's answer.
+    QTimer::singleShot(0, contrast_, &ContrastPreference::Ask);
   }
   QWidget::showEvent(event);
 }

@@ -9,9 +9,12 @@
 // timer's ticks arrive at the slots below, which pass them to the core unchanged, so the
 // window itself makes no decision about a run.
 
+#include <QPalette>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "demonstration.h"
 #include "facts.h"
@@ -21,6 +24,7 @@
 #include "step_timer.h"
 
 class CodeListing;
+class ContrastPreference;
 class MemoryCells;
 class OutputScreen;
 class QPushButton;
@@ -62,12 +66,15 @@ class TForm1 : public QWidget, public demo::SceneView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void FormCreate();
   void ApplyLook();
   void ApplyFonts();
+  // The window's own look, or the desktop's colours where it asks for high contrast.
+  void ApplyColours();
   void SizeLabels();
   void CenterOnDesktop();
   int Scale(int pixels) const { return demo::ScaledLength(pixels, dpi_); }
@@ -81,10 +88,14 @@ class TForm1 : public QWidget, public demo::SceneView {
   std::unique_ptr<MemoryCells> cells_;
   std::unique_ptr<OutputScreen> screen_;
   std::unique_ptr<a11y::Announcer> announcer_;
+  ContrastPreference* contrast_;  // a child
+  // The components' colours as the definition gives them, each with only its own roles set.
+  std::vector<std::pair<QWidget*, QPalette>> defined_;
   demo::Narrator narrator_;  // paces what the announcer is given
   std::unique_ptr<demo::Demonstration> core_;
   std::array<QPushButton*, demo::Scene::kButtons> buttons_{};  // in the order of demo::Button
   int dpi_;
   bool centred_ = false;
+  bool asked_ = false;    // the desktop's contrast preference
   bool created_ = false;  // the window as it first shows is no news
 };

@@ -69,6 +69,8 @@ class TitleBar : public QWidget {
 WaylandFrame::WaylandFrame(QWidget* content)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), content_(content) {
   setWindowTitle(content->windowTitle());
+  // The frame draws in the window's colours, not the desktop's.
+  setPalette(content->palette());
   setWindowIcon(content->windowIcon());
   auto* title = new TitleBar(this);
   title->setGeometry(0, 0, content->width(), kTitleHeight);

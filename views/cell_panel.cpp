@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
+#include <QPen>
 #include <QTransform>
+#include <algorithm>
 
 #include "accessibility.h"
 #include "look.h"
@@ -75,11 +77,44 @@ void CellPanel::setMark(demo::Mark mark) {
 }
 
 QColor CellPanel::color() const {
-  return look::MarkColor(mark_);
+  return look::HighContrast() ? look::SystemColour(HighContrastLook().background)
+                              : look::MarkColor(mark_);
+}
+
+const demo::high_contrast::Look& CellPanel::HighContrastLook() const {
+  using demo::high_contrast::State;
+  return demo::high_contrast::LookOf(mark_ == demo::Mark::Read      ? State::ReadCell
+                                     : mark_ == demo::Mark::Written ? State::WrittenCell
+                                                                    : State::Cell);
+}
+
+void CellPanel::PaintInHighContrast(QPainter& painter) {
+  using demo::high_contrast::Frame;
+  const auto& hc = HighContrastLook();
+  painter.fillRect(rect(), color());
+  // The frame tells the marks apart where colours alone might not: thin, dashed or thick.
+  const int width = hc.frame == Frame::Thin ? 1 : std::max(2, height() / 14);
+  if (hc.frame != Frame::None) {
+    QPen pen(look::SystemColour(hc.frameColour), width,
+             hc.frame == Frame::Dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = width / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+  }
+  const QRect face = rect().adjusted(width, width, -width, -width);
+  painter.setClipRect(face);
+  painter.setFont(font());
+  painter.setPen(look::SystemColour(hc.text));
+  painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, caption_);
 }
 
 void CellPanel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
+  if (look::HighContrast()) {
+    PaintInHighContrast(painter);
+    return;
+  }
   const QPalette& pal = palette();
   const QSize size = this->size();
 

@@ -3,8 +3,11 @@
 #include <QColor>
 #include <QFrame>
 #include <QString>
+
+class QPainter;
 #include <optional>
 
+#include "facts.h"
 #include "interfaces.h"
 #include "scene.h"
 
@@ -35,6 +38,9 @@ class CellPanel : public QFrame {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  const demo::high_contrast::Look& HighContrastLook() const;
+  void PaintInHighContrast(QPainter& painter);
+
   QString caption_;
   demo::Mark mark_ = demo::Mark::None;
   std::optional<demo::Cell> cell_;

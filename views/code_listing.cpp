@@ -75,11 +75,15 @@ void CodeListing::BuildListing() {
 
   ACodeString_.clear();
   ACodeString_.reserve(lines_.size());
+  numbers_.clear();
   for (qsizetype k = 0; k < lines_.size(); ++k) {
     ACodeString_.append(MakeRow(codeRows, font, metrics, lines_[k], Qt::AlignLeft,
                                 look::clWindowText(), static_cast<int>(k + 1)));
-    MakeRow(numberRows, font, metrics, QString::number(k + 1), Qt::AlignRight,
-            look::Color(demo::Colour::LineNumber));
+    numbers_.append(MakeRow(numberRows, font, metrics, QString::number(k + 1), Qt::AlignRight,
+                            look::Color(demo::Colour::LineNumber)));
+  }
+  if (look::HighContrast()) {
+    Recolour();
   }
   // The rows have their places before the window is first shown.
   codeRows->activate();
@@ -94,21 +98,66 @@ void CodeListing::Show(const demo::Scene& scene) {
 void CodeListing::SelectLine(int line) {
   // Each row goes straight to its final state, so a row that stays the current line does
   // not tell a reader that it stopped being it and became it again.
+  line_ = line;
   for (qsizetype k = 0; k < ACodeString_.size(); ++k) {
-    const bool current = k + 1 == line;
-    if (a11y::SetRowMark(ACodeString_[k], a11y::RowMark::Current, current)) {
-      SetRole(ACodeString_[k], QPalette::Window,
-              look::Color(current ? demo::Colour::Yellow : demo::Colour::White));
+    if (a11y::SetRowMark(ACodeString_[k], a11y::RowMark::Current, k + 1 == line)) {
+      ColourRow(k);
     }
   }
 }
 
 void CodeListing::MarkCodeLines(const demo::LineSet& lines) {
+  block_ = lines;
   for (qsizetype k = 0; k < ACodeString_.size(); ++k) {
     const bool active = demo::Contains(lines, static_cast<int>(k + 1));
     if (a11y::SetRowMark(ACodeString_[k], a11y::RowMark::Active, active)) {
-      SetRole(ACodeString_[k], QPalette::WindowText,
-              look::Color(active ? demo::Colour::Blue : demo::Colour::Black));
+      ColourRow(k);
     }
+  }
+}
+
+void CodeListing::Recolour() {
+  for (qsizetype k = 0; k < ACodeString_.size(); ++k) {
+    ColourRow(k);
+  }
+  for (QLabel* number : numbers_) {
+    if (look::HighContrast()) {
+      const auto& hc = demo::high_contrast::LookOf(demo::high_contrast::State::LineNumber);
+      SetRole(number, QPalette::Window, look::SystemColour(hc.background));
+      SetRole(number, QPalette::WindowText, look::SystemColour(hc.text));
+    } else {
+      SetRole(number, QPalette::Window, look::Color(demo::Colour::White));
+      SetRole(number, QPalette::WindowText, look::Color(demo::Colour::LineNumber));
+    }
+  }
+}
+
+void CodeListing::ColourRow(qsizetype k) {
+  QLabel* row = ACodeString_[k];
+  const bool current = k + 1 == line_;
+  const bool active = demo::Contains(block_, static_cast<int>(k + 1));
+  bool underline = false;
+  if (look::HighContrast()) {
+    using demo::high_contrast::State;
+    const auto& hc = demo::high_contrast::LookOf(current  ? State::CurrentLine
+                                                 : active ? State::ActiveLine
+                                                          : State::Line);
+    const QColor text = look::SystemColour(hc.text);
+    SetRole(row, QPalette::Window, look::SystemColour(hc.background));
+    SetRole(row, QPalette::WindowText, text);
+    // A desktop whose links are the colour of its text leaves the block no colour of its
+    // own; a line under it tells the block apart instead.
+    underline = active && !current &&
+                text == look::SystemColour(demo::high_contrast::LookOf(State::Line).text);
+  } else {
+    SetRole(row, QPalette::Window,
+            look::Color(current ? demo::Colour::Yellow : demo::Colour::White));
+    SetRole(row, QPalette::WindowText,
+            look::Color(active ? demo::Colour::Blue : demo::Colour::Black));
+  }
+  if (row->font().underline() != underline) {
+    QFont font = row->font();
+    font.setUnderline(underline);
+    row->setFont(font);
   }
 }

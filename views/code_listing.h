@@ -31,6 +31,10 @@ class CodeListing {
   // Exactly the lines in the set become the active block.
   void MarkCodeLines(const demo::LineSet& lines);
 
+  // Gives every row the colours of its state again: the look changed between the window's
+  // own and the desktop's high-contrast colours, or the desktop's colours changed.
+  void Recolour();
+
   // The code-line labels, element k-1 for line k.
   const QList<QLabel*>& ACodeString() const { return ACodeString_; }
 
@@ -39,5 +43,10 @@ class CodeListing {
   QWidget* codePanel_;
   QWidget* nPanel_;
   int codePixels_;
+  void ColourRow(qsizetype k);
+
   QList<QLabel*> ACodeString_;
+  QList<QLabel*> numbers_;  // the gutter's labels, element k-1 for line k
+  int line_ = 0;
+  demo::LineSet block_{};
 };

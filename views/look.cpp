@@ -1,14 +1,15 @@
 #include "look.h"
 
+#include <QApplication>
 #include <QByteArrayView>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPalette>
 #include <QRawFont>
 #include <QStringList>
+#include <QStyle>
 #include <QtEndian>
 #include <array>
 #include <cmath>
@@ -52,8 +53,21 @@ bool HasCyrillic(const QString& family) {
   return QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic);
 }
 
+bool highContrast = false;
+
+// Every role of every group counts as set, so a widget given it inherits nothing.
+QPalette Whole(QPalette palette) {
+  palette.setResolveMask(~QPalette::ResolveMask{0});
+  return palette;
+}
+
+// The style's own palette, which is the light one the window was designed in.
+QPalette LightPalette() {
+  return Whole(QApplication::style()->standardPalette());
+}
+
 QColor SystemColor(QPalette::ColorRole role) {
-  return QGuiApplication::palette().color(QPalette::Active, role);
+  return LightPalette().color(QPalette::Active, role);
 }
 
 bool IsTahoma(const QFont& font) {
@@ -171,6 +185,57 @@ QString Remembered() {
 }
 
 }  // namespace
+
+bool HighContrast() {
+  return highContrast;
+}
+
+void SetHighContrast(bool on) {
+  highContrast = on;
+}
+
+QColor SystemColour(demo::high_contrast::System system) {
+  using demo::high_contrast::System;
+  const QPalette desktop = QGuiApplication::palette();
+  switch (system) {
+    case System::Window:
+      return desktop.color(QPalette::Active, QPalette::Base);
+    case System::WindowText:
+      return desktop.color(QPalette::Active, QPalette::Text);
+    case System::Highlight:
+      return desktop.color(QPalette::Active, QPalette::Highlight);
+    case System::HighlightText:
+      return desktop.color(QPalette::Active, QPalette::HighlightedText);
+    case System::HotTrack:
+      return desktop.color(QPalette::Active, QPalette::Link);
+    case System::GrayText:
+      return desktop.color(QPalette::Disabled, QPalette::ButtonText);
+    case System::ButtonFace:
+      return desktop.color(QPalette::Active, QPalette::Button);
+    case System::ButtonText:
+      break;
+  }
+  return desktop.color(QPalette::Active, QPalette::ButtonText);
+}
+
+QPalette WindowPalette() {
+  if (!highContrast) {
+    return LightPalette();
+  }
+  using demo::high_contrast::System;
+  QPalette palette = QGuiApplication::palette();
+  const QPalette desktop = palette;
+  // Panels and their captions are the face of the buttons, as they are on Windows.
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Window, desktop.color(group, QPalette::Button));
+    palette.setColor(group, QPalette::WindowText, desktop.color(group, QPalette::ButtonText));
+  }
+  const QColor gray = SystemColour(System::GrayText);
+  for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    palette.setColor(QPalette::Disabled, role, gray);
+  }
+  return Whole(palette);
+}
 
 QColor MarkColor(demo::Mark mark) {
   switch (mark) {

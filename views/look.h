@@ -1,10 +1,11 @@
 #pragma once
 
 // The colours and fonts of the demonstration, in one place. Colours are given in the
-// program's own terms; the two system colours come from the palette, not from constants.
+// program's own terms; the system colours come from the window's palette, not from constants.
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 
 #include "facts.h"
 #include "scene.h"
@@ -16,6 +17,20 @@ inline QColor Color(demo::Colour colour) {
   const demo::Rgb rgb = demo::RgbOf(colour);
   return {rgb.red, rgb.green, rgb.blue};
 }
+
+// The window keeps its own light look whatever palette the desktop hands it: its colours are
+// a code the learner reads (yellow is the current line, orange a read cell), and a dark
+// palette under them would leave half a window unreadable. Only when the desktop asks for
+// high contrast does it draw in the desktop's colours, by the roles of demo::high_contrast.
+bool HighContrast();
+void SetHighContrast(bool on);
+
+// The desktop's colour for a role of the high-contrast table.
+QColor SystemColour(demo::high_contrast::System system);
+// The palette the window draws with: its style's own light palette, or in high contrast one
+// made of the desktop's colours (panels and captions as buttons, text boxes as the window).
+// Every role is set, so nothing of the desktop's palette shows through otherwise.
+QPalette WindowPalette();
 
 // The tooltip background: the neutral cell colour.
 QColor clInfoBk();

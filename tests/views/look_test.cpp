@@ -11,7 +11,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
 #include <QtTest>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -45,24 +48,53 @@ class LookTest : public QObject {
     QCOMPARE(image.pixelColor(1, 1), QColor(entry.rgb.red, entry.rgb.green, entry.rgb.blue));
   }
 
-  void systemColoursFollowThePalette() {
+  // The window's look is its style's light palette whatever the desktop hands the
+  // application; in high contrast its colours are the desktop's, by the table's roles.
+  void systemColoursAreTheWindowsOwnUntilHighContrast() {
     const QPalette saved = QGuiApplication::palette();
-    QCOMPARE(look::clInfoBk(), saved.color(QPalette::ToolTipBase));
-    QCOMPARE(look::clBtnFace(), saved.color(QPalette::Button));
-    QCOMPARE(look::clWindowText(), saved.color(QPalette::WindowText));
-
-    QPalette changed = saved;
-    changed.setColor(QPalette::ToolTipBase, QColor(1, 2, 3));
-    changed.setColor(QPalette::Button, QColor(4, 5, 6));
-    changed.setColor(QPalette::WindowText, QColor(7, 8, 9));
-    QApplication::setPalette(changed);
+    const QPalette light = QApplication::style()->standardPalette();
+    QPalette desktop = saved;
+    desktop.setColor(QPalette::ToolTipBase, QColor(1, 2, 3));
+    desktop.setColor(QPalette::Button, QColor(4, 5, 6));
+    desktop.setColor(QPalette::ButtonText, QColor(7, 8, 9));
+    desktop.setColor(QPalette::Base, QColor(10, 11, 12));
+    desktop.setColor(QPalette::Text, QColor(13, 14, 15));
+    desktop.setColor(QPalette::Link, QColor(16, 17, 18));
+    desktop.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(19, 20, 21));
+    QApplication::setPalette(desktop);
     const QColor infoBk = look::clInfoBk();
     const QColor btnFace = look::clBtnFace();
     const QColor windowText = look::clWindowText();
+    const QPalette own = look::WindowPalette();
+    look::SetHighContrast(true);
+    const QPalette high = look::WindowPalette();
+    using demo::high_contrast::System;
+    const std::array<std::pair<System, QColor>, 5> roles = {{
+        {System::ButtonFace, QColor(4, 5, 6)},
+        {System::ButtonText, QColor(7, 8, 9)},
+        {System::Window, QColor(10, 11, 12)},
+        {System::WindowText, QColor(13, 14, 15)},
+        {System::HotTrack, QColor(16, 17, 18)},
+    }};
+    for (const auto& [system, colour] : roles) {
+      QCOMPARE(look::SystemColour(system), colour);
+    }
+    QCOMPARE(look::SystemColour(System::GrayText), QColor(19, 20, 21));
+    look::SetHighContrast(false);
     QApplication::setPalette(saved);
-    QCOMPARE(infoBk, QColor(1, 2, 3));
-    QCOMPARE(btnFace, QColor(4, 5, 6));
-    QCOMPARE(windowText, QColor(7, 8, 9));
+
+    QCOMPARE(infoBk, light.color(QPalette::ToolTipBase));
+    QCOMPARE(btnFace, light.color(QPalette::Button));
+    QCOMPARE(windowText, light.color(QPalette::WindowText));
+    QCOMPARE(own.color(QPalette::Window), light.color(QPalette::Window));
+    QCOMPARE(own.color(QPalette::Base), light.color(QPalette::Base));
+    // In high contrast the panels are the face of the buttons and a greyed text the
+    // desktop's disabled one.
+    QCOMPARE(high.color(QPalette::Window), QColor(4, 5, 6));
+    QCOMPARE(high.color(QPalette::WindowText), QColor(7, 8, 9));
+    QCOMPARE(high.color(QPalette::Base), QColor(10, 11, 12));
+    QCOMPARE(high.color(QPalette::Disabled, QPalette::ButtonText), QColor(19, 20, 21));
+    QCOMPARE(high.color(QPalette::Disabled, QPalette::WindowText), QColor(19, 20, 21));
   }
 
   void tahomaIsRegisteredFromWine() {

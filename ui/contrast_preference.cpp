@@ -1,0 +1,105 @@
+#include "contrast_preference.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
+
+const QString kGnomeGroup = QStringLiteral("org.gnome.desktop.a11y.interface");
+const QString kGnomeKey = QStringLiteral("high-contrast");
+const QString kAppearanceGroup = QStringLiteral("org.freedesktop.appearance");
+const QString kAppearanceKey = QStringLiteral("contrast");
+
+// A portal that does not answer within this leaves the normal look; the window never waits.
+constexpr int kAnswerMs = 5000;
+
+// Read answers a variant holding the value's variant; a signal hands the value's variant.
+QVariant Unwrapped(QVariant value) {
+  for (int depth = 0; depth < 4 && value.metaType() == QMetaType::fromType<QDBusVariant>();
+       ++depth) {
+    value = value.value<QDBusVariant>().variant();
+  }
+  return value;
+}
+
+}  // namespace
+
+ContrastPreference::ContrastPreference(QObject* parent) : QObject(parent) {}
+
+bool ContrastPreference::SaysHighContrast(const QString& group, const QString& key,
+                                          const QVariant& value) {
+  const QVariant plain = Unwrapped(value);
+  if (group == kGnomeGroup && key == kGnomeKey) {
+    return plain.metaType() == QMetaType::fromType<bool>() && plain.toBool();
+  }
+  if (group == kAppearanceGroup && key == kAppearanceKey) {
+    // 1 is "higher contrast"; 0 no preference.
+    return plain.metaType() == QMetaType::fromType<uint>() && plain.toUInt() == 1;
+  }
+  return false;
+}
+
+void ContrastPreference::Ask() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    return;
+  }
+  if (!listening_) {
+    listening_ = true;
+    // Any sender on the portal's path: naming the service would look its owner up and wait.
+    bus.connect(QString(), kPath, kSettings, QStringLiteral("SettingChanged"), this,
+                SLOT(SettingChanged(QString, QString, QDBusVariant)));
+    auto* watcher =
+        new QDBusServiceWatcher(kService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+            &ContrastPreference::PortalGone);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &ContrastPreference::Ask);
+  }
+  Read(kGnomeGroup, kGnomeKey);
+  Read(kAppearanceGroup, kAppearanceKey);
+}
+
+void ContrastPreference::Read(const QString& group, const QString& key) {
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kService, kPath, kSettings, QStringLiteral("Read"));
+  call << group << key;
+  auto* pending =
+      new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kAnswerMs), this);
+  connect(pending, &QDBusPendingCallWatcher::finished, this,
+          [this, group, key](QDBusPendingCallWatcher* done) {
+            const QDBusPendingReply<QDBusVariant> reply = *done;
+            // An error (no portal, no such key, no answer in time) is no high contrast.
+            Take(group, key, !reply.isError() && SaysHighContrast(group, key, reply.argumentAt(0)));
+            done->deleteLater();
+          });
+}
+
+void ContrastPreference::SettingChanged(const QString& group, const QString& key,
+                                        const QDBusVariant& value) {
+  Take(group, key, SaysHighContrast(group, key, QVariant::fromValue(value)));
+}
+
+void ContrastPreference::PortalGone() {
+  Take(kGnomeGroup, kGnomeKey, false);
+  Take(kAppearanceGroup, kAppearanceKey, false);
+}
+
+void ContrastPreference::Take(const QString& group, const QString& key, bool on) {
+  const bool was = HighContrast();
+  if (group == kGnomeGroup && key == kGnomeKey) {
+    gnome_ = on;
+  } else if (group == kAppearanceGroup && key == kAppearanceKey) {
+    appearance_ = on;
+  }
+  if (HighContrast() != was) {
+    emit Changed(HighContrast());
+  }
+}

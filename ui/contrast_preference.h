@@ -1,0 +1,43 @@
+#pragma once
+
+// Whether the desktop asks for high contrast, as its XDG desktop portal tells it on the
+// session bus: GNOME's accessibility key, or the appearance namespace's contrast where the
+// portal has that. The question is sent without waiting for the answer, and every change the
+// portal announces follows. No portal, no answer in time, an answer that is not the expected
+// type, or a portal that leaves the bus: no high contrast.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class QDBusPendingCallWatcher;
+class QDBusVariant;
+
+class ContrastPreference : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ContrastPreference(QObject* parent = nullptr);
+
+  // Asks the portal; the answer, when it differs from what was known, comes as Changed.
+  void Ask();
+  bool HighContrast() const { return gnome_ || appearance_; }
+
+  // What a setting's value says, or nothing when it is not one of the two or not readable.
+  static bool SaysHighContrast(const QString& group, const QString& key, const QVariant& value);
+
+ signals:
+  void Changed(bool highContrast);
+
+ private slots:
+  void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+  void PortalGone();
+
+ private:
+  void Read(const QString& group, const QString& key);
+  void Take(const QString& group, const QString& key, bool on);
+
+  bool gnome_ = false;
+  bool appearance_ = false;
+  bool listening_ = false;
+};
