@@ -6,6 +6,7 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QList>
 
 namespace {
 
@@ -55,8 +56,10 @@ void ContrastPreference::Ask() {
   if (!listening_) {
     listening_ = true;
     // Any sender on the portal's path: naming the service would look its owner up and wait.
+    // The slot takes the whole message and reads what it can: an announcement of another
+    // shape is not the portal's, and changes nothing.
     bus.connect(QString(), kPath, kSettings, QStringLiteral("SettingChanged"), this,
-                SLOT(SettingChanged(QString, QString, QDBusVariant)));
+                SLOT(SettingChanged(QDBusMessage)));
     auto* watcher =
         new QDBusServiceWatcher(kService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this,
@@ -82,9 +85,15 @@ void ContrastPreference::Read(const QString& group, const QString& key) {
           });
 }
 
-void ContrastPreference::SettingChanged(const QString& group, const QString& key,
-                                        const QDBusVariant& value) {
-  Take(group, key, SaysHighContrast(group, key, QVariant::fromValue(value)));
+void ContrastPreference::SettingChanged(const QDBusMessage& message) {
+  const QList<QVariant> arguments = message.arguments();
+  if (arguments.size() != 3 || arguments[0].metaType() != QMetaType::fromType<QString>() ||
+      arguments[1].metaType() != QMetaType::fromType<QString>()) {
+    return;
+  }
+  const QString group = arguments[0].toString();
+  const QString key = arguments[1].toString();
+  Take(group, key, SaysHighContrast(group, key, arguments[2]));
 }
 
 void ContrastPreference::PortalGone() {

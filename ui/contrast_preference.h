@@ -10,8 +10,7 @@
 #include <QString>
 #include <QVariant>
 
-class QDBusPendingCallWatcher;
-class QDBusVariant;
+class QDBusMessage;
 
 class ContrastPreference : public QObject {
   Q_OBJECT
@@ -30,7 +29,7 @@ class ContrastPreference : public QObject {
   void Changed(bool highContrast);
 
  private slots:
-  void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+  void SettingChanged(const QDBusMessage& message);
   void PortalGone();
 
  private:

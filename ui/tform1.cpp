@@ -239,7 +239,7 @@ void TForm1::ApplyLook() {
   for (std::size_t k = 0; k < buttons_.size(); ++k) {
     buttons_[k] = findChild<QPushButton*>(QLatin1String(demo::kButtonNames[k]));
     Q_ASSERT(buttons_[k] != nullptr);
-    buttons_[k]->setIcon(ButtonPicture(static_cast<demo::Button>(k)));
+    buttons_[k]->setIcon(look::InWindowColours(ButtonPicture(static_cast<demo::Button>(k))));
   }
 }
 

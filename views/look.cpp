@@ -6,13 +6,17 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPalette>
 #include <QRawFont>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOption>
 #include <QtEndian>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace look {
 
@@ -184,7 +188,43 @@ QString Remembered() {
   return found;
 }
 
+class WindowIconEngine : public QIconEngine {
+ public:
+  explicit WindowIconEngine(QIcon base) : base_(std::move(base)) {}
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    if (mode != QIcon::Disabled) {
+      return base_.pixmap(size, 1.0, mode, state);
+    }
+    QStyleOption option;
+    option.palette = WindowPalette();
+    return QApplication::style()->generatedIconPixmap(
+        QIcon::Disabled, base_.pixmap(size, 1.0, QIcon::Normal, state), &option);
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return base_.actualSize(size, mode, state);
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return base_.availableSizes(mode, state);
+  }
+
+  QIconEngine* clone() const override { return new WindowIconEngine(base_); }
+
+ private:
+  QIcon base_;
+};
+
 }  // namespace
+
+QIcon InWindowColours(const QIcon& icon) {
+  return QIcon(new WindowIconEngine(icon));
+}
 
 bool HighContrast() {
   return highContrast;

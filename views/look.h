@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPalette>
 
 #include "facts.h"
@@ -31,6 +32,10 @@ QColor SystemColour(demo::high_contrast::System system);
 // made of the desktop's colours (panels and captions as buttons, text boxes as the window).
 // Every role is set, so nothing of the desktop's palette shows through otherwise.
 QPalette WindowPalette();
+
+// The icon, its disabled picture greyed against the window's palette: Qt greys it against the
+// application's, which is the desktop's.
+QIcon InWindowColours(const QIcon& icon);
 
 // The tooltip background: the neutral cell colour.
 QColor clInfoBk();

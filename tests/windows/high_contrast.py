@@ -106,10 +106,8 @@ class Part:
         return "on %s ink %s (%.1f : 1)" % (self.background, self.ink, self.ratio())
 
 
-def check(image, places, checkpoint, scheme):
-    """The failures of one screenshot, and notes of what each part showed."""
-    failures, notes = [], []
-    allowed = set(SCHEMES[scheme].values())
+def read_parts(image, places, checkpoint):
+    """Each text of the window at the checkpoint, read from the screenshot, by what it is."""
     rows, numbers, parts = places["rows"], places["numbers"], places["parts"]
     current = checkpoint["yellow"][0]
     active = next(line for line in checkpoint["blue"] if line != current)
@@ -140,16 +138,12 @@ def check(image, places, checkpoint, scheme):
     }
     for label in ("Label2", "Label1", "Label5", "Label3", "Label8", "Label4", "Label9"):
         texts["the caption " + label] = Part(image, parts[label], inset=0)
-    for what, part in texts.items():
-        notes.append("%s: %r" % (what, part))
-        if part.ratio() < 4.5:
-            failures.append("%s has text of %.2f : 1 (%s on %s)" %
-                            (what, part.ratio(), part.ink, part.background))
-        for colour in (part.background, part.ink):
-            if colour is not None and colour not in allowed:
-                failures.append("%s shows %s, which is none of the scheme's colours" %
-                                (what, colour))
-    # Every state differs from the others of its kind.
+    return texts
+
+
+def same_looks(texts):
+    """The states of a kind that look like one another; each must differ from the rest."""
+    failures = []
     kinds = {
         "lines": ["the current line", "a line of the block", "a line outside the block"],
         "cells": ["an unmarked cell", "a read cell", "a written cell"],
@@ -163,7 +157,39 @@ def check(image, places, checkpoint, scheme):
             if look in looks:
                 failures.append("%s and %s look the same: %r" % (looks[look], state, part))
             looks[look] = state
-    return failures, notes
+    return failures
+
+
+def check(image, places, checkpoint, scheme, near=0):
+    """The failures of one screenshot, and notes of what each part showed. With `near`, a
+    colour within it of one of the scheme's in every channel counts as the scheme's (a
+    style's shading of a face), and so does an ink that is one of the scheme's blended at
+    least half into its ground (antialiased strokes too thin to reach their full colour)."""
+    failures, notes = [], []
+    allowed = set(SCHEMES[scheme].values())
+
+    def close(colour, c):
+        return all(abs(a - b) <= near for a, b in zip(colour[:3], c))
+
+    def of_scheme(colour, ground=None):
+        if any(close(colour, c) for c in allowed):
+            return True
+        if ground is None or near == 0:
+            return False
+        return any(close(colour, [g + t / 20 * (c - g) for g, c in zip(ground[:3], c)])
+                   for c in allowed for t in range(10, 21))
+
+    texts = read_parts(image, places, checkpoint)
+    for what, part in texts.items():
+        notes.append("%s: %r" % (what, part))
+        if part.ratio() < 4.5:
+            failures.append("%s has text of %.2f : 1 (%s on %s)" %
+                            (what, part.ratio(), part.ink, part.background))
+        for colour, ground in ((part.background, None), (part.ink, part.background)):
+            if colour is not None and not of_scheme(colour, ground):
+                failures.append("%s shows %s, which is none of the scheme's colours" %
+                                (what, colour))
+    return failures + same_looks(texts), notes
 
 
 def shot_name(shots, scheme):
