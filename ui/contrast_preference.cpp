@@ -66,6 +66,7 @@ void ContrastPreference::Ask() {
             &ContrastPreference::PortalGone);
     connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &ContrastPreference::Ask);
   }
+  announced_.clear();
   Read(kGnomeGroup, kGnomeKey);
   Read(kAppearanceGroup, kAppearanceKey);
 }
@@ -74,10 +75,16 @@ void ContrastPreference::Read(const QString& group, const QString& key) {
   QDBusMessage call =
       QDBusMessage::createMethodCall(kService, kPath, kSettings, QStringLiteral("Read"));
   call << group << key;
+  ++waiting_;
   auto* pending =
       new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kAnswerMs), this);
   connect(pending, &QDBusPendingCallWatcher::finished, this,
           [this, group, key](QDBusPendingCallWatcher* done) {
+            --waiting_;
+            done->deleteLater();
+            if (announced_.contains(group + u'/' + key)) {
+              return;
+            }
             const QDBusPendingReply<QDBusVariant> reply = *done;
             // An error (no portal, no such key, no answer in time) is no high contrast.
             Take(group, key, !reply.isError() && SaysHighContrast(group, key, reply.argumentAt(0)));
@@ -93,6 +100,7 @@ void ContrastPreference::SettingChanged(const QDBusMessage& message) {
   }
   const QString group = arguments[0].toString();
   const QString key = arguments[1].toString();
+  announced_.insert(group + u'/' + key);
   Take(group, key, SaysHighContrast(group, key, arguments[2]));
 }
 

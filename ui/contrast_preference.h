@@ -7,6 +7,7 @@
 // type, or a portal that leaves the bus: no high contrast.
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -21,6 +22,8 @@ class ContrastPreference : public QObject {
   // Asks the portal; the answer, when it differs from what was known, comes as Changed.
   void Ask();
   bool HighContrast() const { return gnome_ || appearance_; }
+  // No question is waiting for its answer.
+  bool Answered() const { return waiting_ == 0; }
 
   // What a setting's value says, or nothing when it is not one of the two or not readable.
   static bool SaysHighContrast(const QString& group, const QString& key, const QVariant& value);
@@ -39,4 +42,7 @@ class ContrastPreference : public QObject {
   bool gnome_ = false;
   bool appearance_ = false;
   bool listening_ = false;
+  int waiting_ = 0;
+  // The settings announced since the last question: newer than its answers.
+  QSet<QString> announced_;
 };
