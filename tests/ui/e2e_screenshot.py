@@ -77,6 +77,72 @@ class Shot:
         self.width, self.height = int(fields[1]), int(fields[2])
         self.pixels = data[pos + 1:pos + 1 + 3 * self.width * self.height]
 
+    @classmethod
+    def from_png(cls, path):
+        """A picture from a non-interlaced PNG without transparency, in whichever colour type
+        and bit depth an optimiser leaves it: what is compared is its pixels, never its bytes."""
+        with open(path, "rb") as f:
+            data = f.read()
+        if data[:8] != b"\x89PNG\r\n\x1a\n":
+            raise ValueError("%s is not a PNG" % path)
+        pos, idat, palette, header = 8, b"", None, None
+        while pos < len(data):
+            length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+            body = data[pos + 8:pos + 8 + length]
+            pos += 12 + length
+            if kind == b"IHDR":
+                header = struct.unpack(">IIBBBBB", body)
+            elif kind == b"PLTE":
+                palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+            elif kind == b"IDAT":
+                idat += body
+        width, height, depth, colour, _, _, interlace = header
+        channels = {0: 1, 2: 3, 3: 1}.get(colour)
+        if (not channels or interlace or depth > 8 or (depth != 8 and colour == 2) or
+                (colour == 3 and not palette)):
+            raise ValueError("%s: a PNG kind this reader does not take" % path)
+        stride = (width * channels * depth + 7) // 8
+        step = max(1, channels * depth // 8)  # bytes per pixel for the filters
+        raw = zlib.decompress(idat)
+        rows, above = [], bytearray(stride)
+        for y in range(height):
+            start = y * (stride + 1)
+            kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+            for i in range(stride):
+                a = line[i - step] if i >= step else 0
+                b, c = above[i], above[i - step] if i >= step else 0
+                if kind == 1:
+                    line[i] = (line[i] + a) & 0xFF
+                elif kind == 2:
+                    line[i] = (line[i] + b) & 0xFF
+                elif kind == 3:
+                    line[i] = (line[i] + (a + b) // 2) & 0xFF
+                elif kind == 4:
+                    p = a + b - c
+                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    guess = a if pa <= pb and pa <= pc else b if pb <= pc else c
+                    line[i] = (line[i] + guess) & 0xFF
+            rows.append(bytes(line))
+            above = line
+        pixels = bytearray()
+        per_byte, top = 8 // depth, (1 << depth) - 1
+        for line in rows:
+            if colour == 2:
+                pixels += line
+                continue
+            for x in range(width):
+                sample = (line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & top
+                grey = sample * 255 // top
+                pixels += bytes(palette[sample]) if colour == 3 else bytes((grey, grey, grey))
+        return cls.of(width, height, bytes(pixels))
+
+    @classmethod
+    def of(cls, width, height, pixels):
+        """A picture of width x height RGB pixels, row by row."""
+        shot = cls.__new__(cls)
+        shot.width, shot.height, shot.pixels = width, height, pixels
+        return shot
+
     def at(self, x, y):
         i = 3 * (y * self.width + x)
         return tuple(self.pixels[i:i + 3])
@@ -84,11 +150,16 @@ class Shot:
     def area(self, x, y, w, h):
         return [self.at(x + dx, y + dy) for dy in range(h) for dx in range(w)]
 
+    def crop(self, box):
+        x0, y0, w, h = box
+        return Shot.of(w, h, b"".join(
+            self.pixels[3 * ((y0 + y) * self.width + x0):3 * ((y0 + y) * self.width + x0 + w)]
+            for y in range(h)))
+
     def save_png(self, path, box=None):
-        x0, y0, w, h = box or (0, 0, self.width, self.height)
-        rows = b"".join(
-            b"\0" + self.pixels[3 * ((y0 + y) * self.width + x0):3 * ((y0 + y) * self.width + x0 + w)]
-            for y in range(h))
+        part = self.crop(box) if box else self
+        w, h = part.width, part.height
+        rows = b"".join(b"\0" + part.pixels[3 * w * y:3 * w * (y + 1)] for y in range(h))
 
         def chunk(kind, body):
             return (struct.pack(">I", len(body)) + kind + body +
@@ -113,6 +184,11 @@ class Checks:
         else:
             self.failed += 1
         return ok
+
+    def verdict(self):
+        """The count of both, and the exit code they make."""
+        print("%d passed, %d failed" % (self.passed, self.failed))
+        return 0 if self.failed == 0 else 1
 
 
 def run(*command):
@@ -321,8 +397,7 @@ def main():
         checks.expect(program.poll() is None, "program still running")
     finally:
         stop(program, server)
-    print("%d passed, %d failed" % (checks.passed, checks.failed))
-    return 0 if checks.failed == 0 else 1
+    return checks.verdict()
 
 
 if __name__ == "__main__":
