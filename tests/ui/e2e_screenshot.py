@@ -19,11 +19,11 @@ screenshots stay in the folder for a look afterwards.
 import ctypes
 import ctypes.util
 import os
-import struct
 import subprocess
 import sys
 import time
-import zlib
+
+from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from x_display import start_xvfb, stop  # noqa: E402
@@ -54,87 +54,13 @@ CREAM = (255, 251, 240)
 
 
 class Shot:
-    """One screenshot of the root window, read from a binary PPM."""
+    """A screenshot of the root window, or a picture from a file in whichever form an optimiser
+    left it: its RGB pixels, row by row, which is what is compared, never the file's bytes."""
 
     def __init__(self, path):
-        with open(path, "rb") as f:
-            data = f.read()
-        fields = []
-        pos = 0
-        while len(fields) < 4:
-            while data[pos:pos + 1].isspace():
-                pos += 1
-            if data[pos:pos + 1] == b"#":
-                pos = data.index(b"\n", pos) + 1
-                continue
-            end = pos
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[pos:end])
-            pos = end
-        if fields[0] != b"P6" or int(fields[3]) != 255:
-            raise ValueError("not an 8-bit binary PPM: %r" % fields)
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = data[pos + 1:pos + 1 + 3 * self.width * self.height]
-
-    @classmethod
-    def from_png(cls, path):
-        """A picture from a non-interlaced PNG without transparency, in whichever colour type
-        and bit depth an optimiser leaves it: what is compared is its pixels, never its bytes."""
-        with open(path, "rb") as f:
-            data = f.read()
-        if data[:8] != b"\x89PNG\r\n\x1a\n":
-            raise ValueError("%s is not a PNG" % path)
-        pos, idat, palette, header = 8, b"", None, None
-        while pos < len(data):
-            length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-            body = data[pos + 8:pos + 8 + length]
-            pos += 12 + length
-            if kind == b"IHDR":
-                header = struct.unpack(">IIBBBBB", body)
-            elif kind == b"PLTE":
-                palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
-            elif kind == b"IDAT":
-                idat += body
-        width, height, depth, colour, _, _, interlace = header
-        channels = {0: 1, 2: 3, 3: 1}.get(colour)
-        if (not channels or interlace or depth > 8 or (depth != 8 and colour == 2) or
-                (colour == 3 and not palette)):
-            raise ValueError("%s: a PNG kind this reader does not take" % path)
-        stride = (width * channels * depth + 7) // 8
-        step = max(1, channels * depth // 8)  # bytes per pixel for the filters
-        raw = zlib.decompress(idat)
-        rows, above = [], bytearray(stride)
-        for y in range(height):
-            start = y * (stride + 1)
-            kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-            for i in range(stride):
-                a = line[i - step] if i >= step else 0
-                b, c = above[i], above[i - step] if i >= step else 0
-                if kind == 1:
-                    line[i] = (line[i] + a) & 0xFF
-                elif kind == 2:
-                    line[i] = (line[i] + b) & 0xFF
-                elif kind == 3:
-                    line[i] = (line[i] + (a + b) // 2) & 0xFF
-                elif kind == 4:
-                    p = a + b - c
-                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                    guess = a if pa <= pb and pa <= pc else b if pb <= pc else c
-                    line[i] = (line[i] + guess) & 0xFF
-            rows.append(bytes(line))
-            above = line
-        pixels = bytearray()
-        per_byte, top = 8 // depth, (1 << depth) - 1
-        for line in rows:
-            if colour == 2:
-                pixels += line
-                continue
-            for x in range(width):
-                sample = (line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & top
-                grey = sample * 255 // top
-                pixels += bytes(palette[sample]) if colour == 3 else bytes((grey, grey, grey))
-        return cls.of(width, height, bytes(pixels))
+        with Image.open(path) as image:
+            rgb = image.convert("RGB")
+            self.width, self.height, self.pixels = rgb.width, rgb.height, rgb.tobytes()
 
     @classmethod
     def of(cls, width, height, pixels):
@@ -158,18 +84,7 @@ class Shot:
 
     def save_png(self, path, box=None):
         part = self.crop(box) if box else self
-        w, h = part.width, part.height
-        rows = b"".join(b"\0" + part.pixels[3 * w * y:3 * w * (y + 1)] for y in range(h))
-
-        def chunk(kind, body):
-            return (struct.pack(">I", len(body)) + kind + body +
-                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-        with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n")
-            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)))
-            f.write(chunk(b"IDAT", zlib.compress(rows, 6)))
-            f.write(chunk(b"IEND", b""))
+        Image.frombytes("RGB", (part.width, part.height), part.pixels).save(path)
 
 
 class Checks:

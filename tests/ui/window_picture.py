@@ -118,7 +118,7 @@ def main():
             optimise(picture)
         else:
             shot.save_png(os.path.join(folder, "window-now.png"), box)
-        stored = Shot.from_png(picture)
+        stored = Shot(picture)
         if checks.expect((stored.width, stored.height) == CLIENT,
                          "%s is %dx%d, the window's size" % (picture, stored.width, stored.height)):
             count, where = differences(now, stored.pixels)
