@@ -37,12 +37,8 @@ sys.path.insert(0, str(HERE.parent / "windows"))
 from x_display import start_xvfb, stop  # noqa: E402
 import high_contrast  # noqa: E402
 import window_layout  # noqa: E402
+from e2e_screenshot import CLIENT, PAGE, ROW_HEIGHT, SCREEN, find_window, run  # noqa: E402
 
-SCREEN = "1280x1024x24"
-TITLE = "Одномерные массивы. Циклы со счетчиком. ЕГЭ 2011."
-CLIENT = (1056, 606)
-PAGE = (4, 24)  # the page's corner inside the window, below the tab strip
-ROW_HEIGHT = 29
 PORTAL = "/usr/libexec/xdg-desktop-portal"
 PORTAL_GTK = "/usr/libexec/xdg-desktop-portal-gtk"
 DARKER = Path("/usr/share/qt6ct/colors/darker.conf")
@@ -76,10 +72,6 @@ def scheme_file(scheme):
 
     return ("[ColorScheme]\nactive_colors=%s\ndisabled_colors=%s\ninactive_colors=%s\n"
             % (row(False), row(True), row(False)))
-
-
-def run(*command):
-    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
 
 class Session:
@@ -164,22 +156,6 @@ class Session:
         shutil.rmtree(self.home, ignore_errors=True)
 
 
-def find_window(program):
-    deadline = time.monotonic() + WINDOW_LIMIT
-    while time.monotonic() < deadline:
-        if program.poll() is not None:
-            raise RuntimeError("the program ended with %d before its window" % program.returncode)
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE],
-                               capture_output=True, text=True)
-        for window in found.stdout.split():
-            geometry = dict(line.partition("=")[::2] for line in
-                            run("xdotool", "getwindowgeometry", "--shell", window).splitlines())
-            if (int(geometry["WIDTH"]), int(geometry["HEIGHT"])) == CLIENT:
-                return int(geometry["X"]), int(geometry["Y"])
-        time.sleep(0.2)
-    raise RuntimeError("no window titled %r appeared" % TITLE)
-
-
 def places(at):
     """Every component's box on the screen, and the rows and line numbers of the listing."""
     layout = {c["name"]: c for c in window_layout.load()["components"]}
@@ -258,8 +234,8 @@ class Checks:
 
 def open_window(session, exe, theme):
     program = session.program(exe, theme)
-    at = find_window(program)
-    return program, at
+    _, x, y = find_window(program, timeout=WINDOW_LIMIT)
+    return program, (x, y)
 
 
 def main():
