@@ -10,14 +10,13 @@
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
-
-const QString kGnomeGroup = QStringLiteral("org.gnome.desktop.a11y.interface");
-const QString kGnomeKey = QStringLiteral("high-contrast");
-const QString kAppearanceGroup = QStringLiteral("org.freedesktop.appearance");
-const QString kAppearanceKey = QStringLiteral("contrast");
+const QString kService = QLatin1String(portal::kService);
+const QString kPath = QLatin1String(portal::kPath);
+const QString kSettings = QLatin1String(portal::kSettings);
+const QString kGnomeGroup = QLatin1String(portal::kGnomeGroup);
+const QString kGnomeKey = QLatin1String(portal::kGnomeKey);
+const QString kAppearanceGroup = QLatin1String(portal::kAppearanceGroup);
+const QString kAppearanceKey = QLatin1String(portal::kAppearanceKey);
 
 // A portal that does not answer within this leaves the normal look; the window never waits.
 constexpr int kAnswerMs = 5000;
@@ -75,6 +74,9 @@ void ContrastPreference::Read(const QString& group, const QString& key) {
   QDBusMessage call =
       QDBusMessage::createMethodCall(kService, kPath, kSettings, QStringLiteral("Read"));
   call << group << key;
+  // A portal the desktop has not started is not started for this: the watch above asks
+  // again when one comes.
+  call.setAutoStartService(false);
   ++waiting_;
   auto* pending =
       new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kAnswerMs), this);

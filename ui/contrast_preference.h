@@ -13,6 +13,17 @@
 
 class QDBusMessage;
 
+// Where the portal's settings are, and the two that say whether to raise the contrast.
+namespace portal {
+inline constexpr char kService[] = "org.freedesktop.portal.Desktop";
+inline constexpr char kPath[] = "/org/freedesktop/portal/desktop";
+inline constexpr char kSettings[] = "org.freedesktop.portal.Settings";
+inline constexpr char kGnomeGroup[] = "org.gnome.desktop.a11y.interface";
+inline constexpr char kGnomeKey[] = "high-contrast";
+inline constexpr char kAppearanceGroup[] = "org.freedesktop.appearance";
+inline constexpr char kAppearanceKey[] = "contrast";
+}  // namespace portal
+
 class ContrastPreference : public QObject {
   Q_OBJECT
 

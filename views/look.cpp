@@ -235,27 +235,24 @@ void SetHighContrast(bool on) {
 }
 
 QColor SystemColour(demo::high_contrast::System system) {
-  using demo::high_contrast::System;
-  const QPalette desktop = QGuiApplication::palette();
-  switch (system) {
-    case System::Window:
-      return desktop.color(QPalette::Active, QPalette::Base);
-    case System::WindowText:
-      return desktop.color(QPalette::Active, QPalette::Text);
-    case System::Highlight:
-      return desktop.color(QPalette::Active, QPalette::Highlight);
-    case System::HighlightText:
-      return desktop.color(QPalette::Active, QPalette::HighlightedText);
-    case System::HotTrack:
-      return desktop.color(QPalette::Active, QPalette::Link);
-    case System::GrayText:
-      return desktop.color(QPalette::Disabled, QPalette::ButtonText);
-    case System::ButtonFace:
-      return desktop.color(QPalette::Active, QPalette::Button);
-    case System::ButtonText:
-      break;
-  }
-  return desktop.color(QPalette::Active, QPalette::ButtonText);
+  struct Role {
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+  };
+  // In the order of demo::high_contrast::System: what Windows calls the window is the
+  // ground of text boxes and lists, Qt's Base; its button face is Qt's Button.
+  static constexpr std::array<Role, 8> kRoles = {{
+      {QPalette::Active, QPalette::Base},
+      {QPalette::Active, QPalette::Text},
+      {QPalette::Active, QPalette::Highlight},
+      {QPalette::Active, QPalette::HighlightedText},
+      {QPalette::Active, QPalette::Link},
+      {QPalette::Disabled, QPalette::ButtonText},
+      {QPalette::Active, QPalette::Button},
+      {QPalette::Active, QPalette::ButtonText},
+  }};
+  const Role& role = kRoles.at(static_cast<std::size_t>(system));
+  return QGuiApplication::palette().color(role.group, role.role);
 }
 
 QPalette WindowPalette() {

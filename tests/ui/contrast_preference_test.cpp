@@ -14,11 +14,11 @@
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
-const QString kGnome = QStringLiteral("org.gnome.desktop.a11y.interface");
-const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
+const QString kService = QLatin1String(portal::kService);
+const QString kPath = QLatin1String(portal::kPath);
+const QString kSettings = QLatin1String(portal::kSettings);
+const QString kGnome = QLatin1String(portal::kGnomeGroup);
+const QString kAppearance = QLatin1String(portal::kAppearanceGroup);
 constexpr int kBound = 20000;  // ms; the machine may be busy
 
 QVariant Boxed(const QVariant& value) {
