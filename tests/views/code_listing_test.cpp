@@ -3,12 +3,14 @@
 
 #include "code_listing.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <QtTest>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -129,6 +131,60 @@ class CodeListingTest : public QObject {
     rig.nPanel->resize(40, kPanelHeight);
     QCOMPARE(codes[6]->width(), 300);
     QCOMPARE(numbers[6]->width(), 40);
+  }
+
+  // In high contrast each row takes the desktop's roles by its state; where the link colour
+  // is the text colour the block is underlined instead. Back to the own look, the rows are
+  // as before.
+  void highContrastRows_data() {
+    QTest::addColumn<QColor>("link");
+    QTest::addColumn<bool>("underlined");
+    QTest::newRow("a link colour of its own") << QColor(1, 2, 250) << false;
+    QTest::newRow("links in the text colour") << QColor(13, 14, 15) << true;
+  }
+  void highContrastRows() {
+    QFETCH(QColor, link);
+    QFETCH(bool, underlined);
+    const QPalette saved = QGuiApplication::palette();
+    QPalette desktop = saved;
+    desktop.setColor(QPalette::Base, QColor(10, 11, 12));
+    desktop.setColor(QPalette::Text, QColor(13, 14, 15));
+    desktop.setColor(QPalette::Highlight, QColor(20, 21, 22));
+    desktop.setColor(QPalette::HighlightedText, QColor(23, 24, 25));
+    desktop.setColor(QPalette::Link, link);
+    QApplication::setPalette(desktop);
+    Rig rig(SampleProgramLines());
+    rig.listing.SelectLine(12);
+    rig.listing.MarkCodeLines(Lines({11, 12}));
+    look::SetHighContrast(true);
+    rig.listing.Recolour();
+    struct Row {
+      int line;
+      QColor background, text;
+      bool underline;
+    };
+    const std::array<Row, 3> rows = {{
+        {12, QColor(20, 21, 22), QColor(23, 24, 25), false},  // current, in the block
+        {11, QColor(10, 11, 12), link, underlined},           // the block
+        {3, QColor(10, 11, 12), QColor(13, 14, 15), false},   // outside it
+    }};
+    const QList<QLabel*>& codes = rig.listing.ACodeString();
+    for (const Row& row : rows) {
+      const QLabel* label = codes[row.line - 1];
+      QCOMPARE(Background(label), row.background);
+      QCOMPARE(Text(label), row.text);
+      QCOMPARE(label->font().underline(), row.underline);
+    }
+    QCOMPARE(Background(rig.Numbers()[0]), QColor(10, 11, 12));
+    QCOMPARE(Text(rig.Numbers()[0]), QColor(13, 14, 15));
+
+    look::SetHighContrast(false);
+    rig.listing.Recolour();
+    QApplication::setPalette(saved);
+    QCOMPARE(Background(codes[11]), look::Color(demo::Colour::Yellow));
+    QCOMPARE(Text(codes[10]), look::Color(demo::Colour::Blue));
+    QVERIFY(!codes[10]->font().underline());
+    QCOMPARE(Text(rig.Numbers()[0]), look::Color(demo::Colour::LineNumber));
   }
 
   void rowLook() {
