@@ -2,8 +2,8 @@
 # ./dev.sh dist twice from the commit the tree is at, each in a checkout of its own in folders
 # of different names and depths, under another umask, time zone, locale and clock, and with a
 # wrong SOURCE_DATE_EPOCH in the way: the two dist/ folders hold the same files, byte for byte,
-# SHA256SUMS checks them, every time written into them is the commit's and neither folder's
-# path is in any of them. Then the second checkout with changes that are not committed gives
+# SHA256SUMS checks them, every time written into them is the commit's, neither folder's path
+# is in any of them and the Debian package passes lintian. Then the second checkout with changes that are not committed gives
 # files marked as such, the clean tree again gives the first bytes again, and a tree that is
 # no git checkout at all is refused.
 set -euo pipefail
@@ -95,6 +95,11 @@ for member in --fsys-tarfile --ctrl-tarfile; do
   [ "$times" = "$(date -u -d "@$epoch" '+%F %T')" ] || fail "the .deb's $member has times $times"
   [ "$owners" = root/root ] || fail "the .deb's $member has owners $owners"
 done
+
+# The package that is handed out is the one packed again, so Debian's checker judges it too.
+cmake -DLINTIAN="$(command -v lintian || echo lintian-not-found)" -DDEB="$deb" \
+  -P "$(dirname "$0")/check_lintian.cmake" >"$work/lintian.log" 2>&1 ||
+  fail "lintian on $deb:"$'\n'"$(cat "$work/lintian.log")"
 
 # No build folder in any file, packed or not.
 unpack "$one/dist" "$work/unpacked"
