@@ -3,9 +3,9 @@
 # of different names and depths, under another umask, time zone, locale and clock, and with a
 # wrong SOURCE_DATE_EPOCH in the way: the two dist/ folders hold the same files, byte for byte,
 # SHA256SUMS checks them, every time written into them is the commit's, neither folder's path
-# is in any of them and the Debian package passes lintian. Then the second checkout with changes that are not committed gives
-# files marked as such, the clean tree again gives the first bytes again, and a tree that is
-# no git checkout at all is refused.
+# is in any of them and the Debian package passes lintian. Then the second checkout with
+# changes that are not committed gives files marked as such, the clean tree again gives the
+# first bytes again, and a tree that is no git checkout at all is refused.
 set -euo pipefail
 root="$1"
 work="$(mktemp -d)"
