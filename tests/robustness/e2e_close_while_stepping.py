@@ -70,8 +70,7 @@ def main():
     checks.expect(not printed, "nothing printed, no leak report (%d lines)" % len(printed))
     if printed:
         print("\n".join(printed[:60]))
-    print("%d passed, %d failed" % (checks.passed, checks.failed))
-    return 0 if checks.failed == 0 else 1
+    return checks.verdict()
 
 
 if __name__ == "__main__":

@@ -19,11 +19,11 @@ screenshots stay in the folder for a look afterwards.
 import ctypes
 import ctypes.util
 import os
-import struct
 import subprocess
 import sys
 import time
-import zlib
+
+from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from x_display import start_xvfb, stop  # noqa: E402
@@ -54,28 +54,20 @@ CREAM = (255, 251, 240)
 
 
 class Shot:
-    """One screenshot of the root window, read from a binary PPM."""
+    """A screenshot of the root window, or a picture from a file in whichever form an optimiser
+    left it: its RGB pixels, row by row, which is what is compared, never the file's bytes."""
 
     def __init__(self, path):
-        with open(path, "rb") as f:
-            data = f.read()
-        fields = []
-        pos = 0
-        while len(fields) < 4:
-            while data[pos:pos + 1].isspace():
-                pos += 1
-            if data[pos:pos + 1] == b"#":
-                pos = data.index(b"\n", pos) + 1
-                continue
-            end = pos
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[pos:end])
-            pos = end
-        if fields[0] != b"P6" or int(fields[3]) != 255:
-            raise ValueError("not an 8-bit binary PPM: %r" % fields)
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = data[pos + 1:pos + 1 + 3 * self.width * self.height]
+        with Image.open(path) as image:
+            rgb = image.convert("RGB")
+            self.width, self.height, self.pixels = rgb.width, rgb.height, rgb.tobytes()
+
+    @classmethod
+    def of(cls, width, height, pixels):
+        """A picture of width x height RGB pixels, row by row."""
+        shot = cls.__new__(cls)
+        shot.width, shot.height, shot.pixels = width, height, pixels
+        return shot
 
     def at(self, x, y):
         i = 3 * (y * self.width + x)
@@ -84,21 +76,15 @@ class Shot:
     def area(self, x, y, w, h):
         return [self.at(x + dx, y + dy) for dy in range(h) for dx in range(w)]
 
+    def crop(self, box):
+        x0, y0, w, h = box
+        return Shot.of(w, h, b"".join(
+            self.pixels[3 * ((y0 + y) * self.width + x0):3 * ((y0 + y) * self.width + x0 + w)]
+            for y in range(h)))
+
     def save_png(self, path, box=None):
-        x0, y0, w, h = box or (0, 0, self.width, self.height)
-        rows = b"".join(
-            b"\0" + self.pixels[3 * ((y0 + y) * self.width + x0):3 * ((y0 + y) * self.width + x0 + w)]
-            for y in range(h))
-
-        def chunk(kind, body):
-            return (struct.pack(">I", len(body)) + kind + body +
-                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-        with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n")
-            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)))
-            f.write(chunk(b"IDAT", zlib.compress(rows, 6)))
-            f.write(chunk(b"IEND", b""))
+        part = self.crop(box) if box else self
+        Image.frombytes("RGB", (part.width, part.height), part.pixels).save(path)
 
 
 class Checks:
@@ -113,6 +99,11 @@ class Checks:
         else:
             self.failed += 1
         return ok
+
+    def verdict(self):
+        """The count of both, and the exit code they make."""
+        print("%d passed, %d failed" % (self.passed, self.failed))
+        return 0 if self.failed == 0 else 1
 
 
 def run(*command):
@@ -321,8 +312,7 @@ def main():
         checks.expect(program.poll() is None, "program still running")
     finally:
         stop(program, server)
-    print("%d passed, %d failed" % (checks.passed, checks.failed))
-    return 0 if checks.failed == 0 else 1
+    return checks.verdict()
 
 
 if __name__ == "__main__":
