@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # ./dev.sh dist twice from the commit the tree is at, each in a checkout of its own in folders
-# of different names and depths, under another umask, time zone, locale and clock, and with a
-# wrong SOURCE_DATE_EPOCH in the way: the two dist/ folders hold the same files, byte for byte,
-# SHA256SUMS checks them, every time written into them is the commit's, neither folder's path
-# is in any of them and the Debian package passes lintian. Then the second checkout with
-# changes that are not committed gives files marked as such, the clean tree again gives the
-# first bytes again, and a tree that is no git checkout at all is refused.
+# of different names and depths, under another umask, time zone, locale, clock and number of
+# cores, and with a wrong SOURCE_DATE_EPOCH in the way: the two dist/ folders hold the same
+# files, byte for byte, SHA256SUMS checks them, every time written into them is the commit's,
+# neither folder's path is in any of them and the Debian package passes lintian. Then the
+# second checkout with changes that are not committed gives files marked as such, the clean
+# tree again gives the first bytes again, and a tree that is no git checkout at all is refused.
 set -euo pipefail
 root="$1"
 work="$(mktemp -d)"
@@ -33,7 +33,7 @@ checkout() {  # folder
   }
 }
 
-dist() {  # folder, log, then the environment of the build as NAME=VALUE...
+dist() {  # folder, log, then the environment of the build as NAME=VALUE... and a command to run it
   local dir="$1" log="$2"
   shift 2
   local started=$SECONDS
@@ -62,7 +62,11 @@ two="$work/bbbb/cc/tree"
 checkout "$one"
 checkout "$two"
 (umask 022 && dist "$one" "$work/one.log" TZ=UTC LC_ALL=C)
-(umask 077 && dist "$two" "$work/two.log" TZ=Pacific/Chatham LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=1)
+# The second on two cores, so with fewer jobs and in another order.
+cores=0
+[ "$(nproc)" -lt 3 ] || cores=0,1
+(umask 077 && dist "$two" "$work/two.log" TZ=Pacific/Chatham LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH=1 \
+  taskset -c "$cores")
 
 expected="$(printf '%s\n' SHA256SUMS "array-loops-$version-web.html" \
   "array-loops-$version-windows-32bit.exe" "array-loops-$version-windows-32bit.msi" \
