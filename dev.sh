@@ -61,8 +61,9 @@ build_windows_arch() {  # dir, i686 or x86_64, extra cmake args...
 # The files a school gets, into dist/, each from a build of its own in build-dist/ with no
 # tests or benchmarks. The same commit gives the same bytes whatever the folder, the user, the
 # clock or the load: every time written into a file is the commit's (SOURCE_DATE_EPOCH, which
-# the linkers read), the folder is mapped away from the compilers' output, and the Debian
-# package is packed again by dpkg-deb with fixed times, modes and owners.
+# MinGW's linker writes into the program and the installer is stamped with), the folder is
+# mapped away from the compilers' output, and the Debian package is packed again by dpkg-deb
+# with fixed times, modes and owners.
 build_dist() {
   if ! git rev-parse -q --verify HEAD >/dev/null 2>&1; then
     echo "dist: $root is not a git checkout with a commit, so the files could not say" \
