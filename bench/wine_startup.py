@@ -2,9 +2,10 @@
 """Start-up of the Windows program under Wine against its floor, a bare window with the same
 controls and texts (bench/windows/bare_window.cpp), and, where given, against another build of
 the program: interleaved launches, each program in turn, in one warm prefix with one Wine
-server kept running, on an Xvfb of its own. For each launch: the time until its window is on
-the display, and, once the program has gone idle after showing it (its CPU time grows by less
-than 0.5 ms in 200 ms), the CPU time of its process (all threads, from the scheduler's
+server kept running, on an Xvfb of its own. Each launch is measured at two moments: when its
+window is first on the display, which is what a learner waits for, and once the program has
+gone idle after showing it (its CPU time grows by less than 0.5 ms in 200 ms). At each: the
+time since the launch, the CPU time of its process (all threads, from the scheduler's
 nanosecond counts) and its peak resident memory (VmHWM). No screen reader listens, so the
 accessible objects are not asked for.
 
@@ -19,8 +20,9 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "windows"))
 import wine_session  # noqa: E402
 
-TARGET_CPU = 1.15
-TARGET_RSS = 1.05
+TARGET_CPU = 1.05
+TARGET_RSS = 1.03
+MOMENTS = ("window first shown", "idle after showing it")
 
 
 def cpu_ms(pid):
@@ -47,6 +49,7 @@ def window_shown(display):
 
 
 def measure(env, display, exe):
+    """(ms, CPU ms, peak MiB) when the window is first shown, and the same once idle."""
     start = time.monotonic()
     app = subprocess.Popen([wine_session.wine_binary(), str(exe)], env=env,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -54,15 +57,16 @@ def measure(env, display, exe):
         while not window_shown(display):
             if app.poll() is not None or time.monotonic() - start > 120:
                 sys.exit("%s showed no window" % exe)
-        shown = (time.monotonic() - start) * 1e3
-        used = cpu_ms(app.pid)
+        shown = ((time.monotonic() - start) * 1e3, cpu_ms(app.pid), peak_mib(app.pid))
+        used = shown[1]
         while True:
             time.sleep(0.2)
             now = cpu_ms(app.pid)
             if now - used < 0.5:
                 break
             used = now
-        return shown, used, peak_mib(app.pid)
+        idle = ((time.monotonic() - start) * 1e3, used, peak_mib(app.pid))
+        return shown, idle
     finally:
         app.kill()
         app.wait()
@@ -96,19 +100,21 @@ def main():
                     figures[name].append(measure(env, display.name, exe))
         finally:
             wine_session.stop_server(prefix)
-    medians = {name: [statistics.median(column) for column in zip(*rows)]
-               for name, rows in figures.items()}
     print(f"start-up under Wine, {runs} interleaved launches each (median; range of CPU):")
-    for name, (ms, cpu, rss) in medians.items():
-        cpus = [row[1] for row in figures[name]]
-        print(f"  {name:12} window shown {ms:7.1f} ms   CPU {cpu:6.1f} ms "
-              f"({min(cpus):.1f}-{max(cpus):.1f})   peak RSS {rss:6.1f} MiB")
-    floor = medians["bare window"]
-    for name, (ms, cpu, rss) in medians.items():
-        if name != "bare window":
-            print(f"  {name} against the bare window: time {ms / floor[0]:.2f}x   "
-                  f"CPU {cpu / floor[1]:.2f}x   memory {rss / floor[2]:.2f}x")
-    print(f"  targets against the bare window: CPU <= {TARGET_CPU:.2f}x, "
+    for which, moment in enumerate(MOMENTS):
+        medians = {name: [statistics.median(launch[which][k] for launch in rows)
+                          for k in range(3)] for name, rows in figures.items()}
+        print(f" {moment}:")
+        for name, (ms, cpu, rss) in medians.items():
+            cpus = [launch[which][1] for launch in figures[name]]
+            print(f"  {name:12} at {ms:7.1f} ms   CPU {cpu:6.1f} ms "
+                  f"({min(cpus):.1f}-{max(cpus):.1f})   peak RSS {rss:6.1f} MiB")
+        floor = medians["bare window"]
+        for name, (ms, cpu, rss) in medians.items():
+            if name != "bare window":
+                print(f"  {name} against the bare window: time {ms / floor[0]:.2f}x   "
+                      f"CPU {cpu / floor[1]:.2f}x   memory {rss / floor[2]:.2f}x")
+    print(f" targets against the bare window: CPU <= {TARGET_CPU:.2f}x, "
           f"memory <= {TARGET_RSS:.2f}x")
 
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "deferred_dlls.h"
+
 namespace a11y {
 
 namespace {
@@ -17,12 +19,13 @@ constexpr std::size_t kKept = 16;
 
 bool SetPolite(HWND hwnd) {
   IAccPropServices* services = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
+  if (FAILED(deferred::com().CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                              IID_IAccPropServices,
+                                              reinterpret_cast<void**>(&services)))) {
     return false;
   }
   VARIANT polite;
-  VariantInit(&polite);
+  deferred::com().VariantInit(&polite);
   polite.vt = VT_I4;
   polite.lVal = kPolite;
   const bool taken = SUCCEEDED(services->SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT),
@@ -36,7 +39,7 @@ LRESULT CALLBACK RegionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   auto* region = reinterpret_cast<IAccessible*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (message == WM_GETOBJECT && region != nullptr &&
       static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT) {
-    return LresultFromObject(IID_IAccessible, wParam, region);
+    return deferred::com().LresultFromObject(IID_IAccessible, wParam, region);
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "a11y_live_region.h"
+#include "deferred_dlls.h"
 
 namespace a11y {
 
@@ -18,12 +19,12 @@ HRESULT Text(const std::wstring& text, BSTR* out) {
   if (text.empty()) {
     return S_FALSE;
   }
-  *out = SysAllocString(text.c_str());
+  *out = deferred::com().SysAllocString(text.c_str());
   return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 void Long(VARIANT* out, long value) {
-  VariantInit(out);
+  deferred::com().VariantInit(out);
   out->vt = VT_I4;
   out->lVal = value;
 }
@@ -31,10 +32,10 @@ void Long(VARIANT* out, long value) {
 // The system's window object of a window, as a VARIANT, the way its own client objects hand
 // out their neighbours and children.
 HRESULT WindowObject(HWND hwnd, VARIANT* out) {
-  VariantInit(out);
+  deferred::com().VariantInit(out);
   IDispatch* object = nullptr;
-  const HRESULT got = AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_WINDOW),
-                                                 IID_IDispatch, reinterpret_cast<void**>(&object));
+  const HRESULT got = deferred::com().AccessibleObjectFromWindow(
+      hwnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch, reinterpret_cast<void**>(&object));
   if (FAILED(got)) {
     return got;
   }
@@ -70,7 +71,7 @@ std::vector<HWND> Object::ListedChildren(HWND hwnd) {
 
 void Object::Disconnect() {
   dead_ = true;
-  CoDisconnectObject(static_cast<IAccessible*>(this), 0);
+  deferred::com().CoDisconnectObject(static_cast<IAccessible*>(this), 0);
 }
 
 std::vector<HWND> Object::Children() const {
@@ -138,8 +139,8 @@ HRESULT Object::get_accParent(IDispatch** parent) {
   }
   // The window object of the same window, as the system's client objects have it; its parent
   // is the client object of the window above.
-  return AccessibleObjectFromWindow(hwnd_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
-                                    reinterpret_cast<void**>(parent));
+  return deferred::com().AccessibleObjectFromWindow(
+      hwnd_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch, reinterpret_cast<void**>(parent));
 }
 
 HRESULT Object::get_accChildCount(LONG* count) {
@@ -169,9 +170,9 @@ HRESULT Object::get_accChild(VARIANT id, IDispatch** child) {
   if (id.vt != VT_I4 || id.lVal < 1 || static_cast<std::size_t>(id.lVal) > children.size()) {
     return E_INVALIDARG;
   }
-  return AccessibleObjectFromWindow(children[static_cast<std::size_t>(id.lVal - 1)],
-                                    static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
-                                    reinterpret_cast<void**>(child));
+  return deferred::com().AccessibleObjectFromWindow(children[static_cast<std::size_t>(id.lVal - 1)],
+                                                    static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                                    reinterpret_cast<void**>(child));
 }
 
 HRESULT Object::get_accName(VARIANT id, BSTR* name) {
@@ -224,7 +225,7 @@ HRESULT Object::get_accRole(VARIANT id, VARIANT* role) {
   if (role == nullptr) {
     return E_POINTER;
   }
-  VariantInit(role);
+  deferred::com().VariantInit(role);
   if (dead_) {
     return kGone;
   }
@@ -245,7 +246,7 @@ HRESULT Object::get_accState(VARIANT id, VARIANT* state) {
   if (state == nullptr) {
     return E_POINTER;
   }
-  VariantInit(state);
+  deferred::com().VariantInit(state);
   if (dead_) {
     return kGone;
   }
@@ -293,7 +294,7 @@ HRESULT Object::get_accFocus(VARIANT* focus) {
   if (focus == nullptr) {
     return E_POINTER;
   }
-  VariantInit(focus);
+  deferred::com().VariantInit(focus);
   if (dead_) {
     return kGone;
   }
@@ -315,7 +316,7 @@ HRESULT Object::get_accSelection(VARIANT* selection) {
   if (selection == nullptr) {
     return E_POINTER;
   }
-  VariantInit(selection);
+  deferred::com().VariantInit(selection);
   return dead_ ? kGone : S_FALSE;  // nothing here is selected
 }
 
@@ -360,7 +361,7 @@ HRESULT Object::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
   if (end == nullptr) {
     return E_POINTER;
   }
-  VariantInit(end);
+  deferred::com().VariantInit(end);
   if (dead_) {
     return kGone;
   }
@@ -410,7 +411,7 @@ HRESULT Object::accHitTest(LONG x, LONG y, VARIANT* hit) {
   if (hit == nullptr) {
     return E_POINTER;
   }
-  VariantInit(hit);
+  deferred::com().VariantInit(hit);
   if (dead_) {
     return kGone;
   }

@@ -12,6 +12,7 @@
 #include "a11y_listing.h"
 #include "a11y_live_region.h"
 #include "control_ids.h"
+#include "deferred_dlls.h"
 #include "form1_controls.h"
 #include "text.h"
 #include "words.h"
@@ -31,7 +32,7 @@ std::wstring TitleOf(HWND hwnd) {
 Accessibility::~Accessibility() {
   Detach();
   if (comStarted_) {
-    CoUninitialize();
+    deferred::com().CoUninitialize();
   }
 }
 
@@ -54,8 +55,12 @@ void Accessibility::PlaceLiveRegion(const RECT& place) {
 
 bool Accessibility::StartCom() {
   if (!comStarted_) {
+    // The DLLs come with the first reader, not with the window; without them there is no
+    // object of ours, and readers get the system's.
+    const deferred::Com* com = deferred::LoadCom();
     // The window's thread is a single-threaded apartment: a reader's calls come to it there.
-    comStarted_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    comStarted_ =
+        com != nullptr && SUCCEEDED(com->CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   }
   return comStarted_;
 }
@@ -141,7 +146,9 @@ void Accessibility::Announce(const std::wstring& words) {
     return;
   }
   if (live_ == nullptr) {
-    StartCom();
+    if (!StartCom()) {
+      return;
+    }
     live_ = LiveRegion::Make(instance_, parts_.window, livePlace_);
   }
   if (live_ != nullptr) {
@@ -153,11 +160,16 @@ bool Accessibility::Answer(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT& res
   if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) {
     return false;
   }
-  Object* object = Find(hwnd);
-  if (object == nullptr || !StartCom()) {
+  // COM first: an object is only made where it can be handed out.
+  if (scene_ == nullptr || !StartCom()) {
     return false;
   }
-  result = LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
+  Object* object = Find(hwnd);
+  if (object == nullptr) {
+    return false;
+  }
+  result =
+      deferred::com().LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
   return true;
 }
 

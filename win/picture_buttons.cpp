@@ -1,6 +1,5 @@
 #include "picture_buttons.h"
 
-#include <uxtheme.h>
 #include <vsstyle.h>
 
 #include <cstdint>
@@ -8,6 +7,7 @@
 #include <iterator>
 
 #include "button_pictures.h"
+#include "deferred_dlls.h"
 #include "facts.h"
 #include "focus.h"
 #include "look.h"
@@ -83,11 +83,13 @@ bool PictureButtons::Draw(const DRAWITEMSTRUCT& item, HBRUSH background, int gap
   RECT area = item.rcItem;
   FillRect(dc, &area, background);
   RECT content = area;
-  if (HTHEME theme = OpenThemeData(item.hwndItem, L"BUTTON")) {
+  const deferred::Theme* styles = deferred::LoadTheme();
+  if (HTHEME theme =
+          styles != nullptr ? styles->OpenThemeData(item.hwndItem, L"BUTTON") : nullptr) {
     const int state = disabled ? PBS_DISABLED : pressed ? PBS_PRESSED : PBS_NORMAL;
-    DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &area, nullptr);
-    GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &area, &content);
-    CloseThemeData(theme);
+    styles->DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &area, nullptr);
+    styles->GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &area, &content);
+    styles->CloseThemeData(theme);
   } else {
     DrawFrameControl(dc, &area, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
     InflateRect(&content, -2, -2);
@@ -108,8 +110,9 @@ bool PictureButtons::Draw(const DRAWITEMSTRUCT& item, HBRUSH background, int gap
   {
     gdi::Selection selected(source.get(), bitmap);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, left, middle - side / 2, side, side, source.get(), 0, 0, picture.bmWidth,
-               picture.bmHeight, blend);
+    // gdi32's own: msimg32's AlphaBlend is only a way to it, and one DLL more to load.
+    GdiAlphaBlend(dc, left, middle - side / 2, side, side, source.get(), 0, 0, picture.bmWidth,
+                  picture.bmHeight, blend);
   }
   RECT textArea{left + side + gap, area.top, left + side + gap + text.cx, area.bottom};
   OffsetRect(&textArea, 0, pressed ? 1 : 0);

@@ -1,6 +1,6 @@
-# What array-loops.exe needs of the system, read from its import table: one file, no DLL
-# beside it but the system's, and nothing that Windows 7 lacks (what is newer, the program
-# looks up at run time).
+# What array-loops.exe needs of the system at start, read from its import table: one file, no
+# DLL beside it but the system's, no more of them than a bare window loads, and nothing that
+# Windows 7 lacks (what is newer, the program looks up at run time).
 # Arguments: OBJDUMP, EXE, and MACHINE: i386 or x86-64, the processor the file is for.
 cmake_minimum_required(VERSION 3.25)
 
@@ -9,10 +9,13 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${EXE} failed")
 endif()
 
-# The DLLs of every Windows since 7; the C runtime is the one Windows itself carries. Their
-# names are compared as Windows compares them, whatever case each linker writes.
-set(system_dlls kernel32.dll user32.dll gdi32.dll comctl32.dll uxtheme.dll msimg32.dll
-    ole32.dll oleaut32.dll oleacc.dll msvcrt.dll)
+# What a bare window imports, DLLs of every Windows since 7; the C runtime is the one Windows
+# itself carries. Their names are compared as Windows compares them, whatever case each linker
+# writes.
+set(system_dlls kernel32.dll user32.dll gdi32.dll comctl32.dll msvcrt.dll)
+# Loaded the first time they are needed (win/deferred_dlls.h): imported, they would load with
+# every start, whether a screen reader reads the window or not.
+set(deferred_dlls ole32.dll oleacc.dll oleaut32.dll uxtheme.dll)
 string(REGEX MATCHALL "DLL Name: [^\n]+" dlls "${dump}")
 if(NOT dlls)
   message(FATAL_ERROR "no import table in ${EXE}")
@@ -20,8 +23,10 @@ endif()
 foreach(line IN LISTS dlls)
   string(REPLACE "DLL Name: " "" dll "${line}")
   string(TOLOWER "${dll}" lower)
-  if(NOT lower IN_LIST system_dlls)
-    message(SEND_ERROR "imports ${dll}, which is not a DLL of every Windows since 7")
+  if(lower IN_LIST deferred_dlls)
+    message(SEND_ERROR "imports ${dll}, which should load when first needed, not at start")
+  elseif(NOT lower IN_LIST system_dlls)
+    message(SEND_ERROR "imports ${dll}, which a bare window does not")
   endif()
 endforeach()
 

@@ -27,6 +27,10 @@
     wine_session.py PREFIX listen EXE_DIR
         the real array-loops.exe heard by screen_reader_client.exe, a screen reader's way of
         listening from another process: the tree, Tab, a complete run, automatic stepping
+    wine_session.py PREFIX refused EXE_DIR CHECKPOINTS_JSON
+        the real array-loops.exe with each DLL it loads when first needed refused to it in
+        turn (REFUSALS), asked for its objects and run through by a listening reader: it
+        works on without objects of its own and closes with exit code 0
     wine_session.py PREFIX contrast EXE_DIR CHECKPOINTS_JSON SHOT_DIR
         the real array-loops.exe in High Contrast Black and White (high_contrast.py), in a
         prefix of its own, whose system colours it sets
@@ -547,6 +551,66 @@ def listen(prefix, exe_dir):
     return 1 if failures else 0
 
 
+# The DLLs the screen reader's objects need, each refused to the program in turn (Wine's "d",
+# disabled), and whether the window still has objects of its own then. With nothing refused
+# the same run finds them, so the check can tell them from the system's. Not ole32 or
+# uxtheme: Wine's own DLLs and the session's processes, started with the program's
+# environment, need them and fail without; a missing ole32 takes the program the same way as
+# a missing oleacc.
+REFUSALS = [(None, True), ("oleacc", False), ("oleaut32", False)]
+
+
+def refused(prefix, exe_dir, table):
+    """The real program file with a DLL it loads when first needed refused to it: a screen
+    reader asks for its objects and listens while a complete run is clicked through; the
+    window works on, without objects of its own, and closes with exit code 0."""
+    rows = json.loads(Path(table).read_text(encoding="utf-8"))["checkpoints"]
+    end_screen = next(r["screen"] for r in rows if r["name"] == "after step 170")
+    failed = 0
+    for dll, ours in REFUSALS:
+        failures = []
+        what = "%s refused" % dll if dll else "nothing refused"
+        with Display() as display:
+            env = environment(prefix, display.name)
+            if dll:
+                env["WINEDLLOVERRIDES"] += ";%s=d" % dll
+            with started(prefix, env, str(Path(exe_dir) / "array-loops.exe")) as app:
+                # Generous: a busy machine may take a minute or more to start Wine.
+                deadline = time.monotonic() + 240
+                while (find_window(display.name) is None and app.poll() is None and
+                       time.monotonic() < deadline):
+                    time.sleep(0.2)
+                if app.poll() is not None:
+                    failures.append("the program ended with %d at start" % app.returncode)
+                else:
+                    result = run_wine(prefix, display.name,
+                                      [str(Path(exe_dir) / "window_driver.exe"), "remote",
+                                       "listening"], timeout=300)
+                    lines = [l for l in result.stdout.decode("utf-8").splitlines() if l.strip()]
+                    seen = json.loads(lines[-1]) if lines and lines[-1].startswith("{") else None
+                    if seen is None:
+                        failures.append("the remote run said: %s" % "\n".join(lines))
+                    else:
+                        if seen["clicks"] != 91 or not seen["start"]:
+                            failures.append("a complete run took %d clicks on Next" %
+                                            seen["clicks"])
+                        if seen["screen"] != end_screen:
+                            failures.append("the screen after the run: %r" % seen["screen"])
+                        for key, want in (("ours", "its own objects"),
+                                          ("liveRegion", "its live region")):
+                            if seen[key] != ours:
+                                failures.append("the window has %s%s" % (
+                                    "" if seen[key] else "not ", want))
+                    wait_for_exit(app, failures)
+        for failure in failures:
+            print("FAIL %s: %s" % (what, failure))
+        if not failures:
+            print("ok %s: a complete run, %s, closed with exit code 0" % (
+                what, "the window's own objects" if ours else "no objects of the window's own"))
+        failed += bool(failures)
+    return 1 if failed else 0
+
+
 def contrast(prefix, exe_dir, table, shots):
     """The window in High Contrast Black and White (high_contrast.py): each scheme's colours
     in the registry before the program starts, its high-contrast question answered "on" by
@@ -860,6 +924,8 @@ def main():
         return program(prefix, *rest)
     if mode == "listen":
         return listen(prefix, *rest)
+    if mode == "refused":
+        return refused(prefix, *rest)
     if mode == "msi":
         return msi(prefix, *rest)
     if mode == "msiinfo":

@@ -9,8 +9,9 @@
 //                                       closing while stepping: "ok NAME" or "FAIL NAME: ..."
 //   window_driver layout                every component's place on its page, in JSON
 //   window_driver pacing N              N ticks of automatic stepping at the real interval
-//   window_driver remote                a complete run in a running array-loops.exe, by
-//                                       messages from this process
+//   window_driver remote [listening]    a complete run in a running array-loops.exe, by
+//                                       messages from this process; with listening, as a
+//                                       screen reader that asks for the window's objects
 
 #include <fcntl.h>
 #include <io.h>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "a11y_live_region.h"
 #include "console.h"
 #include "due_time.h"
 #include "facts.h"
@@ -32,6 +34,7 @@
 #include "shared_expectations.h"
 #include "step_timer.h"
 #include "tform1.h"
+#include "words.h"
 
 // After windows.h, which tform1.h brings.
 #include <commctrl.h>
@@ -329,7 +332,8 @@ void IdleWindow(Driver& d, Report& r) {
 // What a screen reader is given, read in this process (tests/windows/client reads it from
 // another): the live region holds the narrator's words of the press, and a row and a cell
 // say their words through the window's own objects.
-std::wstring MsaaName(HWND control) {
+using MsaaGetter = HRESULT (STDMETHODCALLTYPE IAccessible::*)(VARIANT, BSTR*);
+std::wstring MsaaText(HWND control, MsaaGetter get = &IAccessible::get_accName) {
   IAccessible* accessible = nullptr;
   if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
                                         reinterpret_cast<void**>(&accessible))) ||
@@ -340,11 +344,11 @@ std::wstring MsaaName(HWND control) {
   VariantInit(&self);
   self.vt = VT_I4;
   self.lVal = CHILDID_SELF;
-  BSTR name = nullptr;
-  std::wstring text = L"<no name>";
-  if (SUCCEEDED(accessible->get_accName(self, &name)) && name != nullptr) {
-    text = name;
-    SysFreeString(name);
+  BSTR said = nullptr;
+  std::wstring text = L"<no text>";
+  if (SUCCEEDED((accessible->*get)(self, &said)) && said != nullptr) {
+    text = said;
+    SysFreeString(said);
   }
   accessible->Release();
   return text;
@@ -397,8 +401,8 @@ void ScreenReaderWords(Driver& d, Report& r) {
           "the live region holds '" + Utf8(TextOf(d.Form().LiveRegion())) + "'");
   Print("note the live region's polite setting: " +
         std::string(d.Form().LiveRegionPolite() ? "taken" : "not available here"));
-  const std::wstring row = MsaaName(d.Form().Row(6));
-  const std::wstring cell = MsaaName(d.Form().Component("z_i"));
+  const std::wstring row = MsaaText(d.Form().Row(6));
+  const std::wstring cell = MsaaText(d.Form().Component("z_i"));
   // Row 6 current and active; i written, showing 0.
   r.Check(row == Wide(std::string(shared::kRowWords[5]) + shared::kCurrentLineWords +
                       shared::kActiveBlockWords),
@@ -756,7 +760,11 @@ HWND FindChildNamed(HWND parent, const wchar_t* text) {
   return search.found;
 }
 
-int Remote() {
+// With listening, the driver is also a screen reader that starts before the run: hooked to
+// the live region's event, it asks for the window's object. The JSON then says whether that
+// object is the window's own (its description is the overview) and whether the window made
+// its live region to say the steps.
+int Remote(bool listening) {
   HWND window = nullptr;
   for (int k = 0; k < 600 && window == nullptr; ++k) {
     window = FindWindowW(L"TForm1", nullptr);
@@ -779,6 +787,14 @@ int Remote() {
   if (start == nullptr || next == nullptr) {
     Print("FAIL remote: no Start or Next button");
     return 1;
+  }
+  HWINEVENTHOOK hook = nullptr;
+  bool ours = false;
+  if (listening) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    hook = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                           Ignore, 0, 0, WINEVENT_OUTOFCONTEXT);
+    ours = MsaaText(window, &IAccessible::get_accDescription) == Wide(demo::kOverview);
   }
   // A complete run by hand: Start, then Next until Next can no longer be pressed.
   SendMessageW(start, BM_CLICK, 0, 0);
@@ -806,8 +822,18 @@ int Remote() {
       reinterpret_cast<LPARAM>(&screen));
   Print("{\"title\": " + Json(Utf8(TextOf(window))) + ", \"clicks\": " + std::to_string(clicks) +
         ", \"start\": " + (IsWindowEnabled(start) ? "true" : "false") +
-        ", \"screen\": " + Json(Utf8(WithoutCarriageReturns(TextOf(screen)))) + "}");
+        ", \"screen\": " + Json(Utf8(WithoutCarriageReturns(TextOf(screen)))) +
+        (listening
+             ? std::string(", \"ours\": ") + (ours ? "true" : "false") + ", \"liveRegion\": " +
+                   (FindWindowExW(window, nullptr, a11y::kLiveRegionClass, nullptr) != nullptr
+                        ? "true"
+                        : "false")
+             : std::string()) +
+        "}");
   PostMessageW(window, WM_CLOSE, 0, 0);
+  if (hook != nullptr) {
+    UnhookWinEvent(hook);
+  }
   return 0;
 }
 
@@ -817,7 +843,7 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
   const std::wstring mode = argc > 1 ? argv[1] : L"";
   if (mode == L"remote") {
-    return Remote();
+    return Remote(argc > 2 && std::wstring(argv[2]) == L"listening");
   }
   Driver driver(GetModuleHandleW(nullptr));
   if (!driver.Open()) {
