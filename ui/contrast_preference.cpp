@@ -90,7 +90,6 @@ void ContrastPreference::Read(const QString& group, const QString& key) {
             const QDBusPendingReply<QDBusVariant> reply = *done;
             // An error (no portal, no such key, no answer in time) is no high contrast.
             Take(group, key, !reply.isError() && SaysHighContrast(group, key, reply.argumentAt(0)));
-            done->deleteLater();
           });
 }
 
