@@ -4,7 +4,8 @@
 wixl stamps every package with a random package code and the time it ran, so two builds of
 the same sources never give the same bytes. This puts the package code and the time the
 build names in their place, in the file as it is: the summary information is a small stream
-of a compound file, and the values keep their sizes, so only their bytes change.
+of a compound file, and the values keep their sizes, so only their bytes change. It is
+written here because Debian's olefile reads such a small stream but cannot write one.
 
     stamp_msi.py PACKAGE.msi --package-code {GUID} --time SECONDS_SINCE_1970
 """

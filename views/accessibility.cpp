@@ -271,8 +271,18 @@ void ForTheEye(QLabel* label) {
   }
 }
 
+namespace {
+const char* RowMarkName(RowMark mark) {
+  return mark == RowMark::Current ? kRowCurrent : kRowActive;
+}
+}  // namespace
+
+bool HasRowMark(const QLabel* row, RowMark mark) {
+  return row->property(RowMarkName(mark)).toBool();
+}
+
 bool SetRowMark(QLabel* row, RowMark mark, bool on) {
-  const char* name = mark == RowMark::Current ? kRowCurrent : kRowActive;
+  const char* name = RowMarkName(mark);
   const QVariant was = row->property(name);
   if (was.isValid() && was.toBool() == on) {
     return false;

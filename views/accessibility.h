@@ -50,6 +50,8 @@ enum class RowMark { Current, Active };
 // Gives the row the mark or takes it away, and tells a listening reader. Returns whether
 // the row's mark changed; the first call on a row always counts as a change.
 bool SetRowMark(QLabel* row, RowMark mark, bool on);
+// Whether the row has the mark: what it is drawn by, too.
+bool HasRowMark(const QLabel* row, RowMark mark);
 
 // Remembers what a widget says while a reader listens: its name, its description and its
 // content (the text of its text interface, or else its value). On destruction it tells the

@@ -3,13 +3,13 @@
 #include <QColor>
 #include <QFrame>
 #include <QString>
-
-class QPainter;
 #include <optional>
 
 #include "facts.h"
 #include "interfaces.h"
 #include "scene.h"
+
+class QPainter;
 
 // One memory cell: a caption centred on a face filled with the cell's mark colour, inside
 // a single sunken border and a one-pixel raised bevel. A new cell shows the core's unknown

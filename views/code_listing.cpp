@@ -98,7 +98,6 @@ void CodeListing::Show(const demo::Scene& scene) {
 void CodeListing::SelectLine(int line) {
   // Each row goes straight to its final state, so a row that stays the current line does
   // not tell a reader that it stopped being it and became it again.
-  line_ = line;
   for (qsizetype k = 0; k < ACodeString_.size(); ++k) {
     if (a11y::SetRowMark(ACodeString_[k], a11y::RowMark::Current, k + 1 == line)) {
       ColourRow(k);
@@ -107,7 +106,6 @@ void CodeListing::SelectLine(int line) {
 }
 
 void CodeListing::MarkCodeLines(const demo::LineSet& lines) {
-  block_ = lines;
   for (qsizetype k = 0; k < ACodeString_.size(); ++k) {
     const bool active = demo::Contains(lines, static_cast<int>(k + 1));
     if (a11y::SetRowMark(ACodeString_[k], a11y::RowMark::Active, active)) {
@@ -134,8 +132,9 @@ void CodeListing::Recolour() {
 
 void CodeListing::ColourRow(qsizetype k) {
   QLabel* row = ACodeString_[k];
-  const bool current = k + 1 == line_;
-  const bool active = demo::Contains(block_, static_cast<int>(k + 1));
+  // The row's marks are what it says to a reader; it is drawn by the same.
+  const bool current = a11y::HasRowMark(row, a11y::RowMark::Current);
+  const bool active = a11y::HasRowMark(row, a11y::RowMark::Active);
   bool underline = false;
   if (look::HighContrast()) {
     using demo::high_contrast::State;

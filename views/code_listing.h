@@ -39,14 +39,13 @@ class CodeListing {
   const QList<QLabel*>& ACodeString() const { return ACodeString_; }
 
  private:
+  // The row's colours by its marks, in the window's look or the desktop's high contrast.
+  void ColourRow(qsizetype k);
+
   QStringList lines_;
   QWidget* codePanel_;
   QWidget* nPanel_;
   int codePixels_;
-  void ColourRow(qsizetype k);
-
   QList<QLabel*> ACodeString_;
   QList<QLabel*> numbers_;  // the gutter's labels, element k-1 for line k
-  int line_ = 0;
-  demo::LineSet block_{};
 };

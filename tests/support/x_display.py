@@ -26,9 +26,9 @@ def start_xvfb(screen):
     return server, ":" + number
 
 
-def stop(program, server, grace=10):
+def stop(program, server=None, grace=10):
     """Ends the program if it still runs, given `grace` seconds to go by itself, then the X
-    server."""
+    server, where one is given: a server that outlives several programs is ended apart."""
     if program.poll() is None:
         program.terminate()
         try:
@@ -36,5 +36,6 @@ def stop(program, server, grace=10):
         except subprocess.TimeoutExpired:
             program.kill()
             program.wait()
-    server.terminate()
-    server.wait()
+    if server is not None:
+        server.terminate()
+        server.wait()

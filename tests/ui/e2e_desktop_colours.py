@@ -37,7 +37,7 @@ sys.path.insert(0, str(HERE.parent / "windows"))
 from x_display import start_xvfb, stop  # noqa: E402
 import high_contrast  # noqa: E402
 import window_layout  # noqa: E402
-from e2e_screenshot import CLIENT, PAGE, ROW_HEIGHT, SCREEN, find_window, run  # noqa: E402
+from e2e_screenshot import CLIENT, PAGE, ROW_HEIGHT, SCREEN, Checks, find_window, run  # noqa: E402
 
 PORTAL = "/usr/libexec/xdg-desktop-portal"
 PORTAL_GTK = "/usr/libexec/xdg-desktop-portal-gtk"
@@ -222,16 +222,6 @@ def local(boxes, at):
             "parts": {name: move(b) for name, b in boxes["parts"].items()}}
 
 
-class Checks:
-    def __init__(self):
-        self.failed = 0
-
-    def expect(self, ok, what):
-        print("%s: %s" % ("ok" if ok else "FAIL", what))
-        if not ok:
-            self.failed += 1
-
-
 def open_window(session, exe, theme):
     program = session.program(exe, theme)
     _, x, y = find_window(program, timeout=WINDOW_LIMIT)
@@ -256,7 +246,7 @@ def main():
         boxes = places(at)
         reference = step_to(at, moment, boxes)
         reference.save(folder / "own-look.png")
-        stop(program, _Nothing())
+        stop(program)
         mine = local(boxes, at)
         own = high_contrast.read_parts(reference, mine, moment)
         for what, part in own.items():
@@ -273,7 +263,7 @@ def main():
             program, at = open_window(session, exe, theme=True)
             image = step_to(at, moment, places(at))
             image.save(folder / ("palette-%s.png" % scheme))
-            stop(program, _Nothing())
+            stop(program)
             changed = ImageChops.difference(image, reference).getbbox()
             checks.expect(changed is None, "under the %s scheme the window is its own look, "
                           "pixel for pixel (differs in %s)" % (scheme, changed))
@@ -292,7 +282,7 @@ def main():
         image = step_to(at, moment, places(at))
         image = settled(at, lambda now: ImageChops.difference(now, reference).getbbox() is not None)
         image.save(folder / "high-contrast-black.png")
-        stop(program, _Nothing())
+        stop(program)
         failures, notes = high_contrast.check(image, local(places(at), at), moment, "black",
                                               NEAR)
         for note in notes:
@@ -322,21 +312,10 @@ def main():
         checks.expect(ImageChops.difference(back, reference).getbbox() is None,
                       "the portal gone, the window is its own look again")
         checks.expect(program.poll() is None, "the program still runs")
-        stop(program, _Nothing())
+        stop(program)
     finally:
         session.close()
-    print("%d failed" % checks.failed)
-    return 0 if checks.failed == 0 else 1
-
-
-class _Nothing:
-    """stop() ends a server too; the session's server outlives each program."""
-
-    def terminate(self):
-        pass
-
-    def wait(self):
-        pass
+    return checks.verdict()
 
 
 if __name__ == "__main__":
