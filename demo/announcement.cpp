@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "interfaces.h"
+#include "own_program.h"
 
 namespace demo {
 
 namespace {
-
-constexpr std::size_t kFirstElement = 1;  // the slot of A[0]; slot 0 is i
 
 std::string LinesText(const LineSet& lines) {
   std::string text;
@@ -41,17 +40,18 @@ std::string BlockWords(const LineSet& block, int line) {
 }
 
 // The cells the step wrote: a new value, or the written mark where there was none. The
-// elements of A come first, then i: an element is the step's main news. Briefly, on a tick, "A[0]
-// минус 1": the name and the value, no word between.
+// elements of the arrays come first, then the scalars: an element is the step's main news. Briefly,
+// on a tick, "A[0] минус 1": the name and the value, no word between.
 void Written(const Scene& before, const Scene& after, bool brief, std::vector<std::string>& parts) {
+  const auto first = static_cast<std::size_t>(FirstElementSlot(after));
   for (std::size_t k = 0; k < after.cells.size(); ++k) {
-    const std::size_t slot = (kFirstElement + k) % after.cells.size();
+    const std::size_t slot = (first + k) % after.cells.size();
     const CellScene& now = after.cells[slot];
     const CellScene& was = before.cells[slot];
     const bool newValue = now.text != was.text;
     const bool newMark = now.mark == Mark::Written && was.mark != Mark::Written;
     if ((newValue || newMark) && now.text != kUnknownCaption) {
-      parts.push_back(VariableName(CellAt(static_cast<int>(slot))) + (brief ? " " : phrase::kIs) +
+      parts.push_back(CellName(after, static_cast<int>(slot)) + (brief ? " " : phrase::kIs) +
                       SpokenValue(now.text));
     }
   }
@@ -139,7 +139,11 @@ bool MustBeSaid(const Scene& before, const Scene& after) {
 }
 
 bool Minor(const Scene& before, const Scene& after) {
-  for (std::size_t slot = kFirstElement; slot < after.cells.size(); ++slot) {
+  if (before.program != after.program || before.cells.size() != after.cells.size()) {
+    return false;
+  }
+  for (auto slot = static_cast<std::size_t>(FirstElementSlot(after)); slot < after.cells.size();
+       ++slot) {
     if (after.cells[slot].text != before.cells[slot].text) {
       return false;
     }
@@ -148,8 +152,12 @@ bool Minor(const Scene& before, const Scene& after) {
 }
 
 std::string Announcement(const Scene& before, const Scene& after) {
+  if (before.program != after.program) {
+    return Sentence({after.program ? phrase::kOwnReady : phrase::kSampleReady});
+  }
   if (EndsRun(before, after)) {
-    return kEndMessage;
+    // A run that stopped before its end says why; any other says the end message.
+    return after.note.empty() ? kEndMessage : after.note;
   }
   const Stepping was = SteppingOf(before);
   const Stepping now = SteppingOf(after);
@@ -161,6 +169,10 @@ std::string Announcement(const Scene& before, const Scene& after) {
   }
   // A tick says the step's main change alone, briefly, to keep up with a step a second.
   const bool tick = was == Stepping::Automatic && now == Stepping::Automatic;
+  // A test's outcome is what its step did.
+  if (after.step != before.step && !after.note.empty()) {
+    parts.push_back(after.note);
+  }
   Written(before, after, tick, parts);
   Printed(before, after, tick, parts);
   if (after.line != before.line && after.line != 0) {

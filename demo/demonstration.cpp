@@ -66,12 +66,13 @@ void Demonstration::Handle(Handler handler) {
 }
 
 void Demonstration::SelectLine(int line) {
-  scene_.line = line >= 1 && line <= static_cast<int>(kProgramLines.size()) ? line : 0;
+  scene_.line = line >= 1 && line <= LineCount(scene_) ? line : 0;
 }
 
 void Demonstration::MarkCodeLines(const LineSet& lines) {
   scene_.block.reset();
-  for (std::size_t k = 1; k <= kProgramLines.size(); ++k) {
+  const auto count = static_cast<std::size_t>(LineCount(scene_));
+  for (std::size_t k = 1; k <= count && k < lines.size(); ++k) {
     scene_.block.set(k, lines.test(k));
   }
 }
@@ -149,7 +150,28 @@ void Demonstration::DoStep() {
   Handle([this] { Step(); });
 }
 
+void Demonstration::Load(std::shared_ptr<const OwnProgram> program) {
+  Handle([&] {
+    timer_.SetEnabled(false);
+    trace.Auto = false;
+    trace.NextStep = step::kLoop1Entry;
+    own_next_ = 0;
+    scene_.program = std::move(program);
+    scene_.cells = scene_.program ? scene_.program->idle_cells : Scene().cells;
+    scene_.line = 0;
+    MarkCodeLines(scene_.program ? LineSet{} : kFirstActiveBlock);
+    scene_.screen = Scene().screen;
+    scene_.step = 0;
+    scene_.note.clear();
+    SetButtons(true, false, false, true, false);
+  });
+}
+
 void Demonstration::Step() {
+  if (scene_.program) {
+    OwnStep();
+    return;
+  }
   using namespace step;
   auto& A = trace.A;
   const std::int32_t i = trace.x_i;
@@ -239,6 +261,65 @@ void Demonstration::Step() {
   rearm_ = trace.Auto;
 }
 
+void Demonstration::OwnStep() {
+  const lang::Trace& run = scene_.program->trace;
+  if (own_next_ == 0) {
+    Screen().Clear();
+  }
+  if (own_next_ >= run.steps.size()) {
+    Halt(run.message);  // the step limit: the last step made stays in view
+    return;
+  }
+  const lang::Step& made = run.steps[own_next_];
+  if (made.kind == lang::StepKind::End) {
+    Stop();
+    return;
+  }
+  SelectLine(made.line);
+  LineSet block;
+  for (int line = made.block_first; line >= 1 && line <= made.block_last; ++line) {
+    block.set(static_cast<std::size_t>(line));
+  }
+  MarkCodeLines(block);
+  for (CellScene& cell : scene_.cells) {
+    cell.mark = Mark::None;
+  }
+  for (std::uint32_t k = made.access_begin; k < made.access_end; ++k) {
+    const lang::Access& access = run.accesses[k];
+    if (access.cell < 0 || access.cell >= CellCount(scene_)) {
+      continue;
+    }
+    CellScene& cell = scene_.cells[static_cast<std::size_t>(access.cell)];
+    // A cell read before the program wrote it holds 0, and shows it from then on.
+    cell.text = DecimalText(access.value);
+    if (access.written || cell.mark != Mark::Written) {
+      cell.mark = access.written ? Mark::Written : Mark::Read;
+    }
+  }
+  scene_.screen.back() += run.OutputOf(made);
+  if (made.newline) {
+    scene_.screen.emplace_back();
+  }
+  ++own_next_;
+  scene_.step = static_cast<int>(own_next_);
+  scene_.note = StepNote(run, made);
+  if (own_next_ == run.steps.size() && run.ending == lang::Ending::RuntimeError) {
+    Halt(run.message);
+    return;
+  }
+  rearm_ = trace.Auto;
+}
+
+void Demonstration::Halt(const std::string& message) {
+  timer_.SetEnabled(false);
+  trace.Auto = false;
+  trace.NextStep = step::kLoop1Entry;
+  own_next_ = 0;
+  SetButtons(true, false, false, true, false);
+  Screen().AddLine(message);
+  scene_.note = message;
+}
+
 // A loop's head is its line, and its body the line below it: both are the active block.
 void Demonstration::EnterLoop(int line, std::int32_t first) {
   SelectLine(line);
@@ -274,6 +355,7 @@ void Demonstration::bbStartClick() {
     SetButtons(false, true, true, false, true);
     trace.Auto = false;
     trace.NextStep = step::kLoop1Entry;
+    own_next_ = 0;
     Step();
   });
 }
@@ -287,6 +369,7 @@ void Demonstration::bbAutoClick() {
     SetButtons(false, false, true, false, true);
     trace.Auto = true;
     trace.NextStep = step::kLoop1Entry;
+    own_next_ = 0;
     Step();
   });
 }
@@ -317,6 +400,14 @@ void Demonstration::Stop() {
   trace.NextStep = step::kLoop1Entry;
   SelectLine(0);
   SetButtons(true, false, false, true, false);
+  if (scene_.program) {
+    own_next_ = 0;
+    scene_.cells = scene_.program->idle_cells;
+    scene_.block.reset();
+    scene_.note.clear();
+    Screen().AddLine(kEndMessage);
+    return;
+  }
   ShowCell(z_i, kUnknownCaption, false);
   MarkCellNeutral(z_i);
   MarkCodeLines(LineSet{});

@@ -1,18 +1,21 @@
 #pragma once
 
 // The demonstration core: the simulated state of the sample program, the step machine that
-// walks its fixed path of 92 visible steps, and the handlers of the five buttons and the
-// timer. It knows nothing of widgets: each handler works on the core's own Scene, then hands
-// the scene before and after it to the front end; the timer is the one other door. In
-// automatic stepping a handler re-arms the timer as its very last action, after the front
-// end has shown the step, so the next tick comes one interval after the step has finished
-// on every front end.
+// walks its fixed path of 92 visible steps, or the traced steps of a learner's own program
+// in its place, and the handlers of the five buttons and the timer. It knows nothing of widgets:
+// each handler works on the core's own Scene, then hands the scene before and after it to the front
+// end; the timer is the one other door. In automatic stepping a handler re-arms the timer as its
+// very last action, after the front end has shown the step, so the next tick comes one interval
+// after the step has finished on every front end.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "interfaces.h"
+#include "own_program.h"
 #include "screen_text.h"
 #include "words.h"
 
@@ -65,6 +68,10 @@ class Demonstration {
   // step code 0 and the idle buttons (Auto keeps the enabled state the window gave it).
   void Prepare();
 
+  // Shows a learner's own program in place of the sample, ready for Start, or the sample again
+  // (null); a run under way ends without its end message.
+  void Load(std::shared_ptr<const OwnProgram> program);
+
   // Performs the step that NextStep names and stores the next code; in automatic stepping
   // it re-arms the timer once the step is shown. Step 170 is the Stop action and nothing
   // after it.
@@ -90,6 +97,10 @@ class Demonstration {
   void Handle(Handler handler);
   void Step();
   void Stop();
+  // A learner's program: the next of its traced steps, and the end of a run that stops
+  // before its end (a run-time error, the step limit), whose step stays on the views.
+  void OwnStep();
+  void Halt(const std::string& message);
 
   // The steps that the loops share, on the loop's own lines.
   void EnterLoop(int line, std::int32_t first);  // the head, i set to its first value
@@ -116,7 +127,8 @@ class Demonstration {
   SceneView& view_;
   StepTimer& timer_;
   Scene scene_;
-  bool rearm_ = false;  // set by a handler that continues automatic stepping
+  bool rearm_ = false;        // set by a handler that continues automatic stepping
+  std::size_t own_next_ = 0;  // a learner's program: the traced step the next step shows
 };
 
 }  // namespace demo

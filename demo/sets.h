@@ -5,14 +5,14 @@
 
 namespace demo {
 
-// A set of small non-negative numbers, 0 to 255, like the sample program's `set of byte`.
-// Line sets hold code line numbers, index sets hold array indexes; a view ignores members
-// that have no row or cell.
-using SmallSet = std::bitset<256>;
+// A set of small non-negative numbers, like the sample program's `set of byte` but up to 511:
+// a learner's own program may have 300 lines. Line sets hold code line numbers, index sets
+// hold array indexes; a view ignores members that have no row or cell.
+using SmallSet = std::bitset<512>;
 using LineSet = SmallSet;
 using IndexSet = SmallSet;
 
-// Members outside 0..255 cannot be members, so they are left out.
+// Members outside 0..511 cannot be members, so they are left out.
 inline SmallSet MakeSet(std::initializer_list<int> members) {
   SmallSet set;
   for (int m : members) {

@@ -33,6 +33,13 @@ inline constexpr char kEndMessage[] = "Программа закончена..."
 
 // The phrases of the announcements (announcement.h), as they stand inside a sentence.
 namespace phrase {
+// A learner's program: whether a test held, and a loop that is over.
+inline constexpr char kHeld[] = "да";
+inline constexpr char kFailed[] = "нет";
+inline constexpr char kLoopOver[] = "цикл окончен";
+// Said when the demonstration takes a program: the learner's own, or the sample back.
+inline constexpr char kOwnReady[] = "Своя программа готова: Start — начать";
+inline constexpr char kSampleReady[] = "Пример готов: Start — начать";
 inline constexpr char kIs[] = " равно ";
 inline constexpr char kMinus[] = "минус ";
 inline constexpr char kOneLine[] = "строка ";

@@ -50,7 +50,7 @@ struct Error {
 // A variable as declared, in the order the memory shows them: the scalars in the order of
 // their declarations, then the arrays in theirs.
 struct Variable {
-  std::string name;  // as the declaration spells it
+  std::string name;    // as the declaration spells it
   int dimensions = 0;  // 0 for an integer, 1 or 2 for an array
   std::int32_t low[2] = {0, 0};
   std::int32_t high[2] = {0, 0};
@@ -60,8 +60,8 @@ struct Variable {
 
 // One memory cell: a scalar, or one element of an array.
 struct Cell {
-  std::string name;  // "s", "A[3]", "B[2,3]"
-  int variable = 0;  // index into Layout::variables
+  std::string name;                   // "s", "A[3]", "B[2,3]"
+  int variable = 0;                   // index into Layout::variables
   std::optional<std::int32_t> start;  // the declared starting value, known from the start
 };
 
@@ -103,11 +103,11 @@ struct Step {
   // Ranges of the trace's pools: the cells it read and wrote, the text it printed, and for
   // a test, a loop entry and a loop step the condition as it was decided, with the
   // indexes it took ("A[3] > A[4]", "i < 10").
-  std::uint32_t access_begin = 0, access_end = 0;  // Trace::accesses
-  std::uint32_t output_begin = 0, output_end = 0;  // Trace::output
+  std::uint32_t access_begin = 0, access_end = 0;        // Trace::accesses
+  std::uint32_t output_begin = 0, output_end = 0;        // Trace::output
   std::uint32_t condition_begin = 0, condition_end = 0;  // Trace::conditions
-  bool newline = false;  // writeln: the row ends after the text
-  bool held = false;  // the condition held (a loop entry or step: another pass follows)
+  bool newline = false;                                  // writeln: the row ends after the text
+  bool held = false;       // the condition held (a loop entry or step: another pass follows)
   bool loop_ends = false;  // the step ends its loop, or a loop entry runs no pass
 };
 
