@@ -1,0 +1,11 @@
+{ expect: exit 200 }
+program div_zero;
+var
+  i, s: integer;
+begin
+  for i := 3 downto 0 do
+  begin
+    s := 12 div i;
+    write(s, ' ')
+  end;
+end.

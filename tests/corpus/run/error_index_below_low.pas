@@ -1,0 +1,11 @@
+{ expect: exit 201 }
+program below;
+var
+  i, s: integer;
+  A: array[0..9] of integer;
+begin
+  writeln('start');
+  for i := 9 downto -1 do
+    s := s + A[i];
+  writeln(s);
+end.
