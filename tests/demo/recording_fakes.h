@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "interfaces.h"
+#include "own_program.h"
 #include "scene.h"
 #include "sets.h"
 
@@ -82,12 +83,13 @@ inline std::vector<std::string> Changes(const Scene& before, const Scene& after)
   if (after.block != before.block) {
     out.push_back("Block(" + SetText(after.block) + ")");
   }
-  for (int slot = 0; slot < Scene::kCells; ++slot) {
-    const CellScene& now = after.cells[static_cast<std::size_t>(slot)];
-    if (!(now == before.cells[static_cast<std::size_t>(slot)])) {
+  for (std::size_t slot = 0; slot < after.cells.size(); ++slot) {
+    const CellScene& now = after.cells[slot];
+    if (slot >= before.cells.size() || before.program != after.program ||
+        !(now == before.cells[slot])) {
       static constexpr const char* kMarks[] = {"none", "read", "written"};
-      out.push_back("Cell(" + CellName(CellAt(slot)) + ",\"" + now.text + "\"," +
-                    kMarks[static_cast<int>(now.mark)] + ")");
+      out.push_back("Cell(" + demo::CellName(after, static_cast<int>(slot)) + ",\"" + now.text +
+                    "\"," + kMarks[static_cast<int>(now.mark)] + ")");
     }
   }
   if (after.screen != before.screen) {
