@@ -1,0 +1,10 @@
+{ expect: exit 201 }
+program for_bound;
+var
+  s, i, k: integer;
+begin
+  s := 2000000000;
+  writeln('before');
+  for i := 1 to s + s do
+    k := k + 1;
+end.
