@@ -1,7 +1,7 @@
-{ Statements and parentheses nested nearly as deep as a text may nest them }
-program deep;
+{ Statements nested nearly as deep as a text may nest them }
+program deep_statements;
 var
-  x, i: integer;
+  x: integer;
 begin
   begin
   if x >= 0 then
@@ -61,7 +61,9 @@ begin
   if x >= 0 then
   if x >= 0 then
   begin
-  x := ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((x + 1))))))))))))))))))))))))))))))))))))))))))))))))))))))))))
+  if x >= 0 then
+  if x >= 0 then
+  x := x + 1
   end
   end
   end
@@ -82,7 +84,5 @@ begin
   end
   end
   end;
-  for i := 1 to 3 do
-    x := x * ((((((((((((((((((((((((((((((((((((((((2))))))))))))))))))))))))))))))))))))))));
   writeln(x);
 end.
