@@ -1,4 +1,5 @@
 { expect: exit 201 }
+{ expect: message Ошибка в строке 9: индекс 4 вне границ массива A[1..3] }
 program partial;
 var
   i: integer;

@@ -1,4 +1,5 @@
 { expect: exit 200 }
+{ expect: message Ошибка в строке 9: деление на ноль }
 program div_zero;
 var
   i, s: integer;

@@ -1,4 +1,5 @@
 { expect: exit 201 }
+{ expect: message Ошибка в строке 9: значение 4000000000 не помещается в integer }
 program for_bound;
 var
   s, i, k: integer;

@@ -1,4 +1,5 @@
 { expect: exit 201 }
+{ expect: message Ошибка в строке 10: индекс 11 вне границ массива A[1..10] }
 program above;
 var
   i: integer;

@@ -1,4 +1,5 @@
 { expect: exit 201 }
+{ expect: message Ошибка в строке 10: индекс -1 вне границ массива A[0..9] }
 program below;
 var
   i, s: integer;

@@ -1,4 +1,5 @@
 { expect: exit 201 }
+{ expect: message Ошибка в строке 9: индекс 6 вне границ массива A[1..5] }
 program cond_index;
 var
   i: integer;

@@ -1,4 +1,5 @@
 { expect: exit 201 }
+{ expect: message Ошибка в строке 11: индекс 6000000000 вне границ массива A[1..10] }
 program wide_index;
 var
   s: integer;

@@ -1,4 +1,5 @@
 { expect: exit 201 }
+{ expect: message Ошибка в строке 10: индекс 0 вне границ массива B[1..3, 1..4] }
 program column;
 var
   i, j: integer;

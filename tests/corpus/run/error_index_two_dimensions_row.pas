@@ -1,4 +1,5 @@
 { expect: exit 201 }
+{ expect: message Ошибка в строке 10: индекс 4 вне границ массива B[1..3, 1..4] }
 program row;
 var
   i, j: integer;

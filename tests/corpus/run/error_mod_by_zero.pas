@@ -1,4 +1,5 @@
 { expect: exit 200 }
+{ expect: message Ошибка в строке 11: деление на ноль }
 program mod_zero;
 var
   a, b: integer;

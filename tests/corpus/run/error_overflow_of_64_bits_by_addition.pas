@@ -1,4 +1,5 @@
 { expect: exit 215 }
+{ expect: message Ошибка в строке 10: переполнение при вычислении }
 program overflow_add;
 var
   s, t: integer;

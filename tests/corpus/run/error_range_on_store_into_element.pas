@@ -1,4 +1,5 @@
 { expect: exit 201 }
+{ expect: message Ошибка в строке 10: значение 2500000000 не помещается в integer }
 program store_element;
 var
   i: integer;

@@ -1,4 +1,5 @@
 { expect: exit 201 }
+{ expect: message Ошибка в строке 10: значение 2147483648 не помещается в integer }
 program divide;
 var
   x, y, m: integer;

@@ -1,4 +1,5 @@
 { expect: step-limit }
+{ expect: message Программа остановлена после 10000 шагов: похоже, она не заканчивается. }
 program endless;
 var
   i, k: integer;
