@@ -1,0 +1,7 @@
+program crlf;
+var
+  x: integer;
+begin
+  x := 5;
+  writeln(x);
+end.

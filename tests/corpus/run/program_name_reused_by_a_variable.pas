@@ -1,0 +1,5 @@
+program x;
+var x: integer;
+begin
+  x := 1;
+end.

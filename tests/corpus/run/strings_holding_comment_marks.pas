@@ -1,0 +1,4 @@
+program p;
+begin
+  writeln('{ not a comment }', ' // neither', ' (* nor *)');
+end.

@@ -1,0 +1,5 @@
+program p;
+begin
+  writeln(1);
+end.
+this is ignored by fpc
