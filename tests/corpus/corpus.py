@@ -99,26 +99,30 @@ def differential_case(args, name, path):
     if core['error'] is not None:
         raise CaseFailure('the core refuses it: %s' % core['error']['message'])
     output = core['output'].encode('utf-8', 'surrogateescape')
+    problems = []
     if core['ending'] == 'complete' and core['exit_code'] != 0:
-        raise CaseFailure('complete, yet exit code %d' % core['exit_code'])
+        problems.append('complete, yet exit code %d' % core['exit_code'])
     if 'message' in expect and core['message'] != expect['message']:
-        raise CaseFailure('core message\n  %s\nexpected\n  %s' % (core['message'], expect['message']))
+        problems.append('core message\n  %s\nexpected\n  %s' % (core['message'], expect['message']))
     if 'step-limit' in expect:
         if core['ending'] != 'step-limit':
-            raise CaseFailure('expected the step limit, the run ended %s' % core['ending'])
-        if core['steps'] != 10000:
-            raise CaseFailure('stopped after %d steps, not 10000' % core['steps'])
+            problems.append('expected the step limit, the run ended %s' % core['ending'])
+        elif core['steps'] != 10000:
+            problems.append('stopped after %d steps, not 10000' % core['steps'])
+        if problems:
+            raise CaseFailure('\n'.join(problems))
         return 'core only'
     if core['ending'] == 'step-limit':
         raise CaseFailure('the core stopped it at the step limit')
     if 'exit' in expect and core['exit_code'] != int(expect['exit']):
-        raise CaseFailure('core exit code %d, expected %s' % (core['exit_code'], expect['exit']))
+        problems.append('core exit code %d, expected %s' % (core['exit_code'], expect['exit']))
 
     rc, log, binary = compile_fpc(args.fpc, args.work, with_footer(text, core['cells']))
     if rc != 0:
-        raise CaseFailure('fpc refuses it:\n' + log)
+        raise CaseFailure('\n'.join(problems + ['fpc refuses it:\n' + log]))
     ran = subprocess.run([binary], capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
-    problems = []
+    if 'exit' in expect and ran.returncode != int(expect['exit']):
+        problems.append('fpc exit code %d, expected %s' % (ran.returncode, expect['exit']))
     if ran.returncode != core['exit_code']:
         problems.append('exit code: core %d, fpc %d' % (core['exit_code'], ran.returncode))
     fpc_output, marker, values = ran.stdout.partition(MARKER)
