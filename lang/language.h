@@ -31,6 +31,12 @@ inline constexpr int kMaxElements = 100;  // of a one-dimensional array
 inline constexpr int kMaxSide = 10;       // rows and columns of a two-dimensional array
 inline constexpr int kMaxDepth = 64;      // nesting of statements and of expressions
 inline constexpr int kMaxSteps = 10000;   // a run that makes more is stopped there
+// A run that goes on past any of these is stopped there too, as it is at kMaxSteps: a program
+// can print, read or compute without end inside few steps.
+inline constexpr int kMaxOutput = 1 << 20;    // bytes printed
+inline constexpr int kMaxAccesses = 1 << 20;  // cells read and written, over all the steps
+inline constexpr int kMaxWork = 1 << 24;      // operations of evaluating expressions
+inline constexpr int kMaxCondition = 200;     // bytes of a condition's text; the rest is "…"
 
 // Where something stands in the text: 1-based line, and column counted in characters
 // (code points, a tab as one), as an editor's caret counts them.
@@ -67,7 +73,8 @@ struct Cell {
 
 // What the demonstration shows of a program before it runs.
 struct Layout {
-  std::vector<std::string> lines;  // the text, line by line, without line breaks
+  // The text, line by line, without line breaks; a break at the very end opens no line.
+  std::vector<std::string> lines;
   std::vector<Variable> variables;
   std::vector<Cell> cells;  // the scalars, then each array's elements row by row
   // A comment on the first line that begins with "Задание", without its brackets and the
@@ -100,9 +107,10 @@ struct Step {
   // outside loops.
   int block_first = 0;
   int block_last = 0;
-  // Ranges of the trace's pools: the cells it read and wrote, the text it printed, and for
-  // a test, a loop entry and a loop step the condition as it was decided, with the
-  // indexes it took ("A[3] > A[4]", "i < 10").
+  // Ranges of the trace's pools: the cells it read and wrote, the text it printed (without
+  // a writeln's line break, which follows it in Trace::output), and for a test, a loop entry
+  // and a loop step the condition as it was decided, with the indexes it took
+  // ("A[3] > A[4]", "i < 10").
   std::uint32_t access_begin = 0, access_end = 0;        // Trace::accesses
   std::uint32_t output_begin = 0, output_end = 0;        // Trace::output
   std::uint32_t condition_begin = 0, condition_end = 0;  // Trace::conditions
@@ -114,13 +122,13 @@ struct Step {
 enum class Ending {
   Complete,      // the last step is End
   RuntimeError,  // the last step is the one that failed; message says why
-  StepLimit,     // kMaxSteps steps were made and the run did not end
+  StepLimit,     // kMaxSteps steps were made and the run did not end (or another limit)
 };
 
 struct Trace {
   std::vector<Step> steps;
   std::vector<Access> accesses;
-  std::string output;
+  std::string output;  // all the program printed, line breaks included, as fpc's prints it
   std::string conditions;
   Ending ending = Ending::Complete;
   // For a run-time error: "Ошибка в строке 6: индекс 10 вне границ массива A[0..9]"; for
