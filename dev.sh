@@ -12,6 +12,11 @@
 #                   Debian package, the 32-bit Windows program and its installer package, the
 #                   web page, and SHA256SUMS; the same bytes from the same commit. A work tree
 #                   with changes that are not committed gives files marked -dirty
+#   ./dev.sh fuzz [SECONDS] [EXTRA_CORPUS_DIR]  install what is missing, build the fuzzer of
+#                   the reader and tracer of a learner's program with clang (libFuzzer, ASan,
+#                   UBSan) into build-fuzz/ and run it for SECONDS (60) from the corpus, the
+#                   ready programs and EXTRA_CORPUS_DIR, which gets what it finds; fails on
+#                   any crash, leak, hang or memory past 256 MB and says where the input is
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
@@ -163,6 +168,10 @@ case "$mode" in
     scripts/install-deps.sh
     build_dist
     ;;
+  fuzz)
+    scripts/install-deps.sh
+    exec tests/fuzz/run_fuzzer.sh "$root/build-fuzz" "${2:-60}" ${3:+"$3"}
+    ;;
   test)
     scripts/install-deps.sh
     build_page
@@ -181,7 +190,7 @@ case "$mode" in
       -LE no-sanitizer
     ;;
   *)
-    echo "usage: $0 run|test|web|windows|dist" >&2
+    echo "usage: $0 run|test|web|windows|dist|fuzz" >&2
     exit 2
     ;;
 esac
