@@ -153,6 +153,10 @@ void CheckTrace(const lang::Trace& trace, const lang::Layout& layout, int max_st
   PROMISE(!trace.steps.empty());
   PROMISE(trace.steps.size() <= static_cast<std::size_t>(max_steps) + 1);  // and End
   PROMISE(trace.final_values.size() == layout.cells.size());
+  // The other limits stop a run as the step limit does; only a writeln's line break may
+  // follow the last text that was measured against kMaxOutput.
+  PROMISE(trace.accesses.size() <= static_cast<std::size_t>(lang::kMaxAccesses));
+  PROMISE(trace.output.size() <= static_cast<std::size_t>(lang::kMaxOutput) + trace.steps.size());
   for (std::size_t i = 0; i < trace.steps.size(); ++i) {
     const lang::Step& step = trace.steps[i];
     const bool end = step.kind == lang::StepKind::End;
@@ -179,6 +183,7 @@ void CheckTrace(const lang::Trace& trace, const lang::Layout& layout, int max_st
     const std::string_view condition = trace.ConditionOf(step);
     PROMISE(condition.data() == trace.conditions.data() + step.condition_begin);
     PROMISE(condition.size() == step.condition_end - step.condition_begin);
+    PROMISE(condition.size() <= lang::kMaxCondition + std::string_view("…").size());
   }
   const bool ended = trace.steps.back().kind == lang::StepKind::End;
   switch (trace.ending) {
