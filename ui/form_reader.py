@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Reads the window definition, ui/form1.ui with ui/program_page.ui, for every front end.
+"""Reads the window definition, ui/form1.ui with ui/program_page.ui, for every front end,
+and the page of a learner's own program, ui/own_program_page.ui, for the web page.
 
     form_reader.py json OUT     every component, as JSON (the page's build)
     form_reader.py header OUT   the layout the desktop front ends work out from it, as C++
@@ -29,6 +30,10 @@ FORM_UI = "ui/form1.ui"
 # shown; every front end places what it holds on TabSheet2 as if the window held it.
 PROGRAM_PAGE_UI = "ui/program_page.ui"
 PROGRAM_SHEET = "TabSheet2"
+# The third page, the learner's own program: so far only the web page shows it, after the
+# other two, as a page of this name.
+OWN_PAGE_UI = "ui/own_program_page.ui"
+OWN_SHEET = "TabSheet3"
 
 # Properties that change nothing a front end shows, with the reason.
 IGNORED = {
@@ -43,7 +48,7 @@ IGNORED = {
 UNDERSTOOD = {"geometry", "font", "palette", "text", "windowTitle", "autoFillBackground",
               "frameShape", "frameShadow", "alignment", "inert", "caption", "accessibleName",
               "readOnly", "verticalScrollBarPolicy", "horizontalScrollBarPolicy",
-              "lineWrapMode", "iconSize", "sizing"} | IGNORED
+              "lineWrapMode", "iconSize", "sizing", "wordWrap"} | IGNORED
 
 FACES = ("Tahoma", "Courier New")
 # How a caption's box follows its text: Fixed as defined; Text the extent of its text;
@@ -139,7 +144,12 @@ class Widget:
             yield from child.walk()
 
 
-def describe(widget, parent, parent_rect):
+# What the window's two pages are made of; the own program's page adds a few more.
+WINDOW_CLASSES = ("QFrame", "QLabel", "CellPanel", "QPushButton", "QPlainTextEdit")
+OWN_CLASSES = WINDOW_CLASSES + ("QComboBox", "QLineEdit")
+
+
+def describe(widget, parent, parent_rect, classes=WINDOW_CLASSES):
     """One component as the front ends take it."""
     c = {"name": widget.name, "class": widget.cls, "parent": parent.name if parent else "",
          "rect": widget.rect()}
@@ -181,24 +191,40 @@ def describe(widget, parent, parent_rect):
             c["anchor"] = {"right": parent_rect[2] - x - w, "bottom": parent_rect[3] - y - h}
     elif widget.string("sizing") is not None or widget.flag("inert"):
         fail(widget.source, "%s: only a caption is sized by its text or inert" % widget.name)
+    if widget.cls == "QLabel" and widget.flag("wordWrap"):
+        c["wrap"] = True
+    elif widget.string("wordWrap") is not None and widget.cls != "QLabel":
+        fail(widget.source, "%s: only a caption wraps its words" % widget.name)
     if widget.cls == "QPushButton":
         size = widget.props.get("iconSize")
-        if size is None:
+        if size is None and classes is WINDOW_CLASSES:
             fail(widget.source, "%s: a button without a picture size" % widget.name)
-        c["picture"] = int(size.find("size").findtext("width"))
-        if c["picture"] != int(size.find("size").findtext("height")):
+        # A button of the own program's page may have a caption only.
+        c["picture"] = 0 if size is None else int(size.find("size").findtext("width"))
+        if size is not None and c["picture"] != int(size.find("size").findtext("height")):
             fail(widget.source, "%s: a picture that is not square" % widget.name)
     if widget.cls == "QPlainTextEdit":
-        if widget.enum("lineWrapMode") != "QPlainTextEdit::WidgetWidth" or not widget.flag(
-                "readOnly"):
+        wrap = widget.enum("lineWrapMode")
+        if classes is WINDOW_CLASSES and (wrap != "QPlainTextEdit::WidgetWidth"
+                                          or not widget.flag("readOnly")):
             fail(widget.source, "%s: expected a read-only text box that wraps" % widget.name)
+        if wrap not in ("QPlainTextEdit::WidgetWidth", "QPlainTextEdit::NoWrap"):
+            fail(widget.source, "%s: line wrap %s is not understood" % (widget.name, wrap))
         c["scroll"] = {}
         for prop, axis in (("horizontalScrollBarPolicy", "x"), ("verticalScrollBarPolicy", "y")):
-            if widget.enum(prop) not in SCROLL:
+            policy = widget.enum(prop)
+            if policy == "Qt::ScrollBarAsNeeded" and classes is OWN_CLASSES:
+                c["scroll"][axis] = "auto"
+                continue
+            if policy not in SCROLL:
                 fail(widget.source, "%s: %s %s is not understood"
                      % (widget.name, prop, widget.enum(prop)))
-            c["scroll"][axis] = SCROLL[widget.enum(prop)]
-    if widget.cls not in ("QFrame", "QLabel", "CellPanel", "QPushButton", "QPlainTextEdit"):
+            c["scroll"][axis] = SCROLL[policy]
+    if classes is OWN_CLASSES and widget.cls in ("QPlainTextEdit", "QLineEdit"):
+        c["readOnly"] = widget.flag("readOnly")
+        if widget.cls == "QPlainTextEdit":
+            c["wrap"] = widget.enum("lineWrapMode") == "QPlainTextEdit::WidgetWidth"
+    if widget.cls not in classes:
         fail(widget.source, "%s: component class %s is not understood" % (widget.name, widget.cls))
     return c
 
@@ -251,6 +277,32 @@ def read(root=ROOT):
                  "pages": [{"name": p.name, "title": p.title} for p in pages]},
         "components": components,
     }
+
+
+def read_own_page(root=ROOT):
+    """The own program's page: its name and tab caption, and its components as read() gives
+    the window's, each inside the page or one of its components."""
+    node = ET.parse(root / OWN_PAGE_UI).getroot().find("widget")
+    if node is None or node.get("name") != "OwnProgramPage":
+        fail(OWN_PAGE_UI, "the page OwnProgramPage is missing")
+    page = Widget(OWN_PAGE_UI, node)
+    if not page.string("windowTitle"):
+        fail(OWN_PAGE_UI, "the page has no title for its tab")
+    size = read(root)["tabs"]["pageRect"][2:]
+    if page.rect()[2:] != size:
+        fail(OWN_PAGE_UI, "the page is not %d x %d" % tuple(size))
+    components = []
+
+    def add(widget, parent, parent_rect):
+        c = describe(widget, parent, parent_rect, OWN_CLASSES)
+        if parent is page:
+            c["parent"] = OWN_SHEET
+        components.append(c)
+        for child in widget.children:
+            add(child, widget, c["rect"])
+    for child in page.children:
+        add(child, page, page.rect())
+    return {"name": OWN_SHEET, "title": page.string("windowTitle"), "components": components}
 
 
 # ---------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Prints, as JSON, the window the core sets up before its first step (the listing's rows
 // with their marks, the cells, the buttons, the screen's name and the overview a screen
-// reader reads after Start) and the facts the page
+// reader reads after Start), the ready programs the third page lists, and the facts the page
 // shares with the desktop window (its size, the buttons' names, the palette, the listing's
 // font metrics). The page's generator writes this into the markup, so the browser's first frame is
 // the complete idle window before the core has even started, and the core, once started, finds it
@@ -13,8 +13,10 @@
 
 #include "demonstration.h"
 #include "facts.h"
+#include "language.h"
 #include "markup_ids.h"
 #include "narration.h"
+#include "ready_programs.h"
 #include "sample_program.h"
 
 namespace {
@@ -95,7 +97,15 @@ int main() {
   for (std::size_t k = 0; k < idle.enabled.size(); ++k) {
     out += std::string(k > 0 ? ", " : "") + (idle.enabled[k] ? "true" : "false");
   }
-  out += "],\n  \"screenName\": " + Json(demo::kScreen) + ",\n";
+  out += "],\n  \"ready\": [\n";
+  const auto ready = lang::ReadyPrograms();
+  for (std::size_t k = 0; k < ready.size(); ++k) {
+    out += "    {\"title\": " + Json(std::string(ready[k].title)) +
+           ", \"text\": " + Json(std::string(ready[k].text)) + "}" +
+           (k + 1 < ready.size() ? ",\n" : "\n");
+  }
+  out += "  ],\n  \"maxChars\": " + std::to_string(lang::kMaxChars) +
+         ",\n  \"screenName\": " + Json(demo::kScreen) + ",\n";
   out += "  \"overview\": " + Json(demo::kOverview) + ",\n";
   out += "  \"window\": [" + std::to_string(demo::kWindowWidth) + ", " +
          std::to_string(demo::kWindowHeight) + "],\n  \"buttonNames\": [";

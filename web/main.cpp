@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstddef>
+#include <string>
 
 #include "demonstration.h"
 #include "focus.h"
@@ -15,6 +16,9 @@ namespace {
 // clang-format off
 EM_JS(void, PageStarted, (), { ArrayLoopsPage.started(); });
 EM_JS(void, PageStepped, (), { ArrayLoopsPage.stepped(); });
+EM_JS(void, PageTextError, (int line, int column, const char* message), {
+  ArrayLoopsPage.textError(line, column, UTF8ToString(message));
+});
 // clang-format on
 
 struct Form1 {
@@ -24,6 +28,9 @@ struct Form1 {
 };
 
 Form1* form = nullptr;
+
+// A learner's text on its way in: the script writes its UTF-8 here.
+std::string incoming;
 
 }  // namespace
 
@@ -68,6 +75,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE int page_focus_home(int left) {
   demo::Scene was = now;
   was.enabled[static_cast<std::size_t>(left)] = true;
   return static_cast<int>(demo::FocusHandedOn(was, now, button).value_or(demo::Button::Start));
+}
+
+// Room for a text of this many bytes of UTF-8, for the script to write it into.
+extern "C" EMSCRIPTEN_KEEPALIVE char* page_text_buffer(int bytes) {
+  incoming.assign(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+  return incoming.data();
+}
+
+// Shows the text written into the buffer, ready for Start; returns 0. A text with an error
+// changes nothing shown: the page is told where and why, and 1 comes back.
+extern "C" EMSCRIPTEN_KEEPALIVE int page_show_program() {
+  demo::Showing showing = demo::ShowProgram(incoming);
+  incoming.clear();
+  if (!showing.program) {
+    const lang::Error& error = *showing.error;
+    PageTextError(error.at.line, error.at.column, error.message.c_str());
+    return 1;
+  }
+  form->core.Load(std::move(showing.program));
+  return 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void page_show_sample() {
+  form->core.Load(nullptr);
 }
 
 int main() {

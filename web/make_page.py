@@ -25,6 +25,7 @@ import json
 import struct
 import subprocess
 import sys
+import zlib
 from pathlib import Path
 
 from fontTools.ttLib import TTFont, TTLibError
@@ -155,6 +156,11 @@ CONTENT = {
     "NPanel": {"rows": "numbers", "attributes": ' aria-hidden="true"'},
     "mOut": {"label": "screenName"},
     "Memo1": {"content": "program"},
+    # The learner's own program: the box starts with the sample's text; the message of a
+    # text's error is read out as soon as it is there.
+    "ProgramEdit": {"content": "program"},
+    "ErrorText": {"attributes": ' role="alert"'},
+    "ReadyList": {"options": "ready"},
 }
 
 
@@ -177,18 +183,20 @@ def colour_css(colour):
 class Page:
     """The markup and the per-component rules of the window."""
 
-    def __init__(self, form, version, idle):
+    def __init__(self, form, version, idle, own=None):
         self.form = form
+        self.own = own
         self.version = version
         self.idle = idle
         self.cells = {cell["id"]: cell for cell in idle["cells"]}
         self.children = {}
-        for c in form["components"]:
+        for c in form["components"] + (own["components"] if own else []):
             self.children.setdefault(c["parent"], []).append(c)
         self.rules = []
         self.markup = []
         self.emitters = {"QFrame": self.frame, "QLabel": self.label, "CellPanel": self.cell,
-                         "QPushButton": self.button, "QPlainTextEdit": self.text_box}
+                         "QPushButton": self.button, "QPlainTextEdit": self.text_box,
+                         "QComboBox": self.choice, "QLineEdit": self.line_box}
 
     def rule(self, c, declarations):
         if declarations:
@@ -225,6 +233,8 @@ class Page:
 
     def label(self, c, pad, _indent):
         declarations = ["text-align: center"] if c["align"] == "center" else []
+        if c.get("wrap"):
+            declarations += ["white-space: pre-wrap", "min-width: 0", "overflow: auto"]
         classes = "c label" + (" inert" if c["inert"] else "")
         text = c.get("text", "")
         if c["sizing"] == "Credit":
@@ -234,8 +244,9 @@ class Page:
             text = "%s %s" % (text, self.version)
         else:
             self.common(c, declarations)
-        self.markup.append('%s<div id="%s" class="%s">%s</div>'
-                           % (pad, c["name"], classes, html.escape(text)))
+        self.markup.append('%s<div id="%s" class="%s"%s>%s</div>'
+                           % (pad, c["name"], classes,
+                              CONTENT.get(c["name"], {}).get("attributes", ""), html.escape(text)))
 
     def cell(self, c, pad, _indent):
         self.common(c, [])
@@ -249,6 +260,12 @@ class Page:
                html.escape(cell["text"])))
 
     def button(self, c, pad, _indent):
+        if c["picture"] == 0 and c["parent"] == form_reader.OWN_SHEET:
+            # The own program's page: a caption only.
+            self.common(c, [])
+            self.markup.append('%s<button id="%s" class="c button" type="button"><span>%s</span>'
+                               '</button>' % (pad, c["name"], html.escape(c["text"])))
+            return
         if c["picture"] != 24:
             fail(c["name"], "expected a 24 px picture")
         self.common(c, [])
@@ -278,7 +295,7 @@ class Page:
         declarations = []
         if "base" in c:
             declarations.append("background: " + colour_css(c["base"]))
-        overflow = {"on": "scroll", "off": "hidden"}
+        overflow = {"on": "scroll", "off": "hidden", "auto": "auto"}
         for axis in ("y", "x"):
             declarations.append("overflow-%s: %s" % (axis, overflow[c["scroll"][axis]]))
         self.common(c, declarations)
@@ -289,9 +306,32 @@ class Page:
             # A text area drops one line break right after its start tag, so one is put there
             # for the text's own first line to survive.
             text = "\n" + html.escape("\n".join(row["text"] for row in self.idle["rows"]))
+        # A box the learner types in: no spelling, no capitals, no corrections, lines as typed.
+        editable = ' wrap="off" autocomplete="off" autocapitalize="off" autocorrect="off"'
         self.markup.append(
-            '%s<textarea id="%s" class="c text" readonly spellcheck="false"%s>%s</textarea>'
-            % (pad, c["name"], ' aria-label="%s"' % html.escape(label) if label else "", text))
+            '%s<textarea id="%s" class="c text"%s spellcheck="false"%s>%s</textarea>'
+            % (pad, c["name"], editable if c.get("readOnly") is False else " readonly",
+               ' aria-label="%s"' % html.escape(label) if label else "", text))
+
+    def choice(self, c, pad, _indent):
+        """A list to choose from, its items the core's (the ready programs), after an item
+        that chooses none, so that every item can be chosen at any time."""
+        self.common(c, [])
+        items = self.idle[CONTENT[c["name"]]["options"]]
+        options = ['<option value="">%s</option>' % html.escape(NO_CHOICE)] + [
+            '<option value="%d">%s</option>' % (k, html.escape(item["title"]))
+            for k, item in enumerate(items)]
+        self.markup.append('%s<select id="%s" class="c choice" aria-label="%s">%s</select>'
+                           % (pad, c["name"], html.escape(c["accessibleName"]), "".join(options)))
+
+    def line_box(self, c, pad, _indent):
+        """A one-line read-only field, shown only when it has something to show."""
+        if not c.get("readOnly"):
+            fail(c["name"], "expected a read-only field")
+        self.common(c, [])
+        self.markup.append('%s<input id="%s" class="c line" type="text" readonly hidden'
+                           ' spellcheck="false" aria-label="%s">'
+                           % (pad, c["name"], html.escape(c["accessibleName"])))
 
     def rows(self, kind, pad):
         """The listing's rows as the core starts them: the program lines, or their numbers."""
@@ -321,14 +361,16 @@ class Page:
         out.append('<div id="%s">' % window["name"])
         out.append('  <div id="%s" class="c">' % tabs["name"])
         out.append('    <div class="tabs" role="tablist">')
-        for k, page in enumerate(tabs["pages"]):
+        pages = tabs["pages"] + ([{"name": self.own["name"], "title": self.own["title"]}]
+                                 if self.own else [])
+        for k, page in enumerate(pages):
             out.append('      <button id="%sTab" class="tab" type="button" role="tab" '
                        'aria-controls="%s" aria-selected="%s" tabindex="%d">%s</button>'
                        % (page["name"], page["name"], "true" if k == 0 else "false",
                           0 if k == 0 else -1, html.escape(page["title"])))
         out.append("    </div>")
         out.append('    <div class="pane"></div>')
-        for k, page in enumerate(tabs["pages"]):
+        for k, page in enumerate(pages):
             self.rules.append("#%s { %s; }" % (page["name"], box_css(*page_rect)))
             out.append('    <div id="%s" class="c page" role="tabpanel" aria-labelledby="%sTab"%s>'
                        % (page["name"], page["name"], "" if k == 0 else " hidden"))
@@ -437,6 +479,9 @@ def with_attributes(markup, attributes):
     return markup
 
 
+# The first item of the list of ready programs, which chooses none.
+NO_CHOICE = "Выберите готовую программу…"
+
 # Where the browser runs no script, the window says so on its screen, and its buttons,
 # which could not do anything, look disabled.
 NOSCRIPT = ("Эта страница работает только с JavaScript. Включите JavaScript в настройках "
@@ -458,18 +503,32 @@ def make_page(args):
         form = form_reader.read()
     except form_reader.DefinitionError as error:
         fail("window definition", error)
-    markup, rules = Page(form, args.version, idle).build()
+    try:
+        own = form_reader.read_own_page()
+    except form_reader.DefinitionError as error:
+        fail("own program's page", error)
+    markup, rules = Page(form, args.version, idle, own).build()
     markup = with_attributes(markup, reading_order(form, idle["buttonNames"]))
-    # The core's two builds, each a factory that page.js calls, and the WebAssembly binary
-    # that the first one instantiates, as base64 in a string of its own.
-    core = "var ArrayLoopsCoreBinary = %s;\n%s\n%s" % (
-        json.dumps(base64.b64encode(Path(args.core_wasm).read_bytes()).decode("ascii")),
-        Path(args.core).read_text(encoding="utf-8"), Path(args.core_js).read_text(encoding="utf-8"))
+    # The core's two builds, each a factory that page.js calls: the WebAssembly build's
+    # loader runs with the page's script; its binary and the whole JavaScript build are
+    # packed (raw DEFLATE, base64) in a data block, which page.js unpacks, instantiating the
+    # one and running the other as a script of its own that the policy names by its hash.
+    loader = Path(args.core).read_text(encoding="utf-8")
+    core_js = Path(args.core_js).read_text(encoding="utf-8")
+    packed = " ".join(pack(data) for data in (Path(args.core_wasm).read_bytes(),
+                                              core_js.encode("utf-8")))
     facts = {name: idle[name] for name in ("buttonNames",)}
     facts["parts"] = PARTS
-    script = "var ArrayLoopsFacts = %s;\n%s" % (
-        json.dumps(facts), (WEB / "page.js").read_text(encoding="utf-8"))
-    for name, text in (("core", core), ("page.js", script)):
+    # The ready programs' texts, for the list to put into the box; their titles are in the
+    # markup already.
+    facts["ready"] = [item["text"] for item in idle["ready"]]
+    facts["maxChars"] = idle["maxChars"]
+    facts["codePixels"] = idle["codePixels"]
+    facts["task"] = next(c["text"] for c in form["components"] if c["name"] == "Label4")
+    script = "var ArrayLoopsFacts = %s;\n%s\n%s" % (
+        json.dumps(facts, ensure_ascii=False), (WEB / "page.js").read_text(encoding="utf-8"),
+        loader)
+    for name, text in (("core", core_js), ("page.js", script)):
         if "</script" in text.lower():
             fail(name, "holds '</script', which would end the script element early")
     # The style sheet names the parts by their roles; the window definition names them.
@@ -482,7 +541,7 @@ def make_page(args):
         "'sha256-%s'" % base64.b64encode(hashlib.sha256(t.encode("utf-8")).digest()).decode()
         for t in texts)
     policy = ("default-src 'none'; img-src data:; style-src %s; script-src %s 'wasm-unsafe-eval'"
-              % (hashes(style, noscript_style), hashes(script, core)))
+              % (hashes(style, noscript_style), hashes(script, core_js)))
     page = fill((WEB / "page.html").read_text(encoding="utf-8"), {
         "POLICY": policy,
         "TITLE": html.escape(form["window"]["title"]),
@@ -494,9 +553,15 @@ def make_page(args):
         "NOSCRIPT_STYLE": noscript_style,
         "NOSCRIPT": html.escape(NOSCRIPT),
         "SCRIPT": script,
-        "CORE": core,
+        "CORE": packed,
     })
     Path(args.out).write_text(page, encoding="utf-8")
+
+
+def pack(data):
+    """Bytes as raw DEFLATE at its best, in base64."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
+    return base64.b64encode(packer.compress(data) + packer.flush()).decode("ascii")
 
 
 def window_icon():

@@ -22,6 +22,10 @@ std::string CellId(demo::Cell cell) {
   return cell.IsI() ? "z_i" : "za" + std::to_string(cell.element);
 }
 
+std::string OwnCellId(int slot) {
+  return "own" + std::to_string(slot);
+}
+
 const char* ButtonId(demo::Button button) {
   return demo::kButtonNames[static_cast<std::size_t>(button)];
 }

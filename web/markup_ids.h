@@ -14,6 +14,9 @@ const char* MarkName(demo::Mark mark);
 
 std::string CellId(demo::Cell cell);
 
+// A cell of a learner's program, by its slot: "own0", "own1", ...
+std::string OwnCellId(int slot);
+
 const char* ButtonId(demo::Button button);
 
 }  // namespace page

@@ -10,7 +10,7 @@
 #include "focus.h"
 #include "markup_ids.h"
 #include "narration.h"
-#include "sample_program.h"
+#include "own_program.h"
 
 namespace page {
 
@@ -23,7 +23,23 @@ EM_JS(void, DomRow, (int index, int current, int active, const char* speech), {
   row.toggleAttribute("data-current", current !== 0);
   row.toggleAttribute("data-active", active !== 0);
   row.setAttribute("aria-label", UTF8ToString(speech));
+  if (current !== 0) {
+    ArrayLoopsPage.reveal(row);
+  }
 });
+// A new program's listing, memory and task: the page makes the rows and cells, each text
+// only ever as text.
+EM_JS(void, DomListing, (int lines), { ArrayLoopsPage.listing(lines); });
+EM_JS(void, DomRowText, (int index, const char* text), {
+  document.getElementById("CodePanel").children[index].firstChild.textContent = UTF8ToString(text);
+});
+EM_JS(void, DomTask, (const char* text), { ArrayLoopsPage.task(text ? UTF8ToString(text) : ""); });
+EM_JS(void, DomMemory, (int own), { ArrayLoopsPage.memory(own !== 0); });
+EM_JS(void, DomVariable, (const char* name, int dimensions, int low0, int high0, int low1,
+                          int high1, int first), {
+  ArrayLoopsPage.variable(UTF8ToString(name), dimensions, low0, high0, low1, high1, first);
+});
+EM_JS(void, DomMemoryDone, (), { ArrayLoopsPage.memoryDone(); });
 // Only what changed is written (a null text or mark is left as it is): rewriting an
 // unchanged caption would cost the browser its layout and paint all the same.
 EM_JS(void, DomCell, (const char* id, const char* text, const char* mark, const char* speech), {
@@ -36,6 +52,9 @@ EM_JS(void, DomCell, (const char* id, const char* text, const char* mark, const 
   }
   if (mark) {
     cell.setAttribute("data-mark", UTF8ToString(mark));
+  }
+  if (text && cell.hasAttribute("data-own")) {
+    cell.style.setProperty("--len", Math.max(2, caption.textContent.length));
   }
   cell.setAttribute("aria-label", UTF8ToString(speech));
 });
@@ -62,30 +81,49 @@ EM_JS(void, PageArm, (int milliseconds), { ArrayLoopsPage.arm(milliseconds); });
 EM_JS(void, PageDisarm, (), { ArrayLoopsPage.disarm(); });
 // clang-format on
 
-constexpr int kLines = static_cast<int>(demo::kProgramLines.size());
+// The listing, the memory and the task of the program the scene shows, made anew; every row
+// and cell is then written in full.
+void ShowProgram(const demo::Scene& after) {
+  const int lines = demo::LineCount(after);
+  DomListing(lines);
+  for (int line = 1; line <= lines; ++line) {
+    DomRowText(line - 1, std::string(demo::LineText(after, line)).c_str());
+  }
+  DomTask(after.program && !after.program->layout.task.empty() ? after.program->layout.task.c_str()
+                                                               : nullptr);
+  DomMemory(after.program ? 1 : 0);
+  if (after.program) {
+    for (const lang::Variable& v : after.program->layout.variables) {
+      DomVariable(v.name.c_str(), v.dimensions, v.low[0], v.high[0], v.low[1], v.high[1],
+                  v.first_cell);
+    }
+  }
+  DomMemoryDone();
+}
 
-void ShowRows(const demo::Scene& before, const demo::Scene& after) {
-  for (int line = 1; line <= kLines; ++line) {
+void ShowRows(const demo::Scene& before, const demo::Scene& after, bool all) {
+  const int lines = demo::LineCount(after);
+  for (int line = 1; line <= lines; ++line) {
     const bool current = line == after.line;
     const bool active = demo::Contains(after.block, line);
-    if (current != (line == before.line) || active != demo::Contains(before.block, line)) {
-      DomRow(line - 1, current ? 1 : 0, active ? 1 : 0,
-             demo::RowSpeech(line, current, active).c_str());
+    if (all || current != (line == before.line) || active != demo::Contains(before.block, line)) {
+      DomRow(line - 1, current ? 1 : 0, active ? 1 : 0, demo::RowSpeechOf(after, line).c_str());
     }
   }
 }
 
-void ShowCells(const demo::Scene& before, const demo::Scene& after) {
-  for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
-    const demo::CellScene& was = before.cells[static_cast<std::size_t>(slot)];
-    const demo::CellScene& now = after.cells[static_cast<std::size_t>(slot)];
-    if (was == now) {
+void ShowCells(const demo::Scene& before, const demo::Scene& after, bool all) {
+  for (std::size_t slot = 0; slot < after.cells.size(); ++slot) {
+    const demo::CellScene& now = after.cells[slot];
+    const demo::CellScene* was = all || slot >= before.cells.size() ? nullptr : &before.cells[slot];
+    if (was && *was == now) {
       continue;
     }
-    const demo::Cell cell = demo::CellAt(slot);
-    DomCell(CellId(cell).c_str(), now.text != was.text ? now.text.c_str() : nullptr,
-            now.mark != was.mark ? MarkName(now.mark) : nullptr,
-            demo::CellSpeech(cell, now.text, now.mark).c_str());
+    const int at = static_cast<int>(slot);
+    const std::string id = after.program ? OwnCellId(at) : CellId(demo::CellAt(at));
+    DomCell(id.c_str(), !was || now.text != was->text ? now.text.c_str() : nullptr,
+            !was || now.mark != was->mark ? MarkName(now.mark) : nullptr,
+            demo::CellSpeechOf(after, at).c_str());
   }
 }
 
@@ -123,8 +161,12 @@ void Page::Show(const demo::Scene& before, const demo::Scene& after) {
   if (!live_) {
     return;
   }
-  ShowRows(before, after);
-  ShowCells(before, after);
+  const bool anew = before.program != after.program;
+  if (anew) {
+    ShowProgram(after);
+  }
+  ShowRows(before, after, anew);
+  ShowCells(before, after, anew);
   ShowScreen(before, after);
   ShowButtons(before, after);
   if (const std::string news = narrator_.Tell(before, after); !news.empty()) {

@@ -9,8 +9,9 @@
 
 namespace page {
 
-// The rows of #CodePanel, the cells #z_i and #za0 ... #za10, the screen #mOut, the five
-// buttons and the live region #Announcer.
+// The rows of #CodePanel, the cells #z_i and #za0 ... #za10 (or #own0 ... of a learner's
+// program, made when it is shown), the task, the screen #mOut, the five buttons and the live
+// region #Announcer.
 class Page : public demo::SceneView {
  public:
   void Show(const demo::Scene& before, const demo::Scene& after) override;
