@@ -8,12 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,45 +18,10 @@
 #include "language.h"
 #include "ready_programs.h"
 
-namespace {
-
-std::atomic<std::size_t> live{0};
-std::atomic<std::size_t> peak{0};
-
-void Count(std::size_t size) {
-  const std::size_t now = live.fetch_add(size) + size;
-  std::size_t top = peak.load();
-  while (now > top && !peak.compare_exchange_weak(top, now)) {
-  }
-}
-
-// Each block remembers its size ahead of the caller's part, so delete can count it off.
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
-  if (block == nullptr) {
-    throw std::bad_alloc();
-  }
-  *reinterpret_cast<std::size_t*>(block) = size;
-  Count(size);
-  return block + kHeader;
-}
-
-void operator delete(void* pointer) noexcept {
-  if (pointer == nullptr) {
-    return;
-  }
-  auto* block = static_cast<unsigned char*>(pointer) - kHeader;
-  live.fetch_sub(*reinterpret_cast<std::size_t*>(block));
-  std::free(block);
-}
-
-void operator delete(void* pointer, std::size_t) noexcept {
-  operator delete(pointer);
-}
+// The heap this binary holds now, and the most it held since the last reset (heap_count.cpp).
+std::size_t HeapLive();
+std::size_t HeapPeak();
+void ResetHeapPeak();
 
 namespace {
 
@@ -91,15 +53,15 @@ void BM_ShowProgram(benchmark::State& state, const std::string* text) {
   std::size_t peakBytes = 0;
   std::size_t steps = 0;
   for (auto _ : state) {
-    const std::size_t before = live.load();
-    peak.store(before);
+    const std::size_t before = HeapLive();
+    ResetHeapPeak();
     demo::Showing shown = demo::ShowProgram(*text);
     if (!shown.program) {
       state.SkipWithError(shown.error ? shown.error->message.c_str() : "not shown");
       return;
     }
     steps = shown.program->trace.steps.size();
-    peakBytes = std::max(peakBytes, peak.load() - before);
+    peakBytes = std::max(peakBytes, HeapPeak() - before);
     benchmark::DoNotOptimize(shown);
   }
   state.counters["steps"] = static_cast<double>(steps);
