@@ -6,6 +6,9 @@ and the page of a learner's own program, ui/own_program_page.ui, for the web pag
     form_reader.py header OUT   the layout the desktop front ends work out from it, as C++
     form_reader.py table OUT    every component as a row of a C++ table, from which the
                                 Windows front end creates its controls (win/form_table.h)
+    form_reader.py own-table OUT
+                                the own program's page as a C++ table of its own, from
+                                which the Windows front end makes its third tab
 
 The Qt window is made from the same files by uic; what uic does not work out (each
 component's font as a character height in pixels, how a caption is sized, where the credit
@@ -500,6 +503,39 @@ def table(form):
     return "\n".join(lines)
 
 
+OWN_TABLE_KINDS = {"QLabel": "Label", "QPlainTextEdit": "Edit", "QComboBox": "List",
+                   "QPushButton": "Button", "QLineEdit": "Line"}
+
+
+def own_table(own):
+    """The own program's page as rows of controls::OwnComponent, in the definition's order,
+    each inside the page."""
+    lines = [
+        "// Written by ui/form_reader.py from ui/own_program_page.ui; do not edit.",
+        "#pragma once",
+        "",
+        '#include "form_table.h"',
+        "",
+        "namespace controls {",
+        "",
+        "inline constexpr const wchar_t* kOwnPageTitle = %s;" % _wide(own["title"]),
+        "",
+        "inline constexpr OwnComponent kOwnComponents[] = {",
+    ]
+    for c in own["components"]:
+        if c["class"] not in OWN_TABLE_KINDS or c["parent"] != OWN_SHEET:
+            fail(OWN_PAGE_UI, "%s: no Windows control for %s in %s" % (
+                c["name"], c["class"], c["parent"]))
+        lines.append("    {\"%s\", OwnKind::%s, {%d, %d, %d, %d}, %s, %s, %s, %s, %s, %s}," % (
+            c["name"], OWN_TABLE_KINDS[c["class"]], *c["rect"],
+            _font(c.get("font", {"family": "Tahoma", "pixels": 11, "bold": False})),
+            _wide(c.get("text")), _wide(c.get("accessibleName")),
+            _colour(c.get("textColour"), c["name"]), _bool(c.get("wrap")),
+            _bool(c.get("readOnly"))))
+    lines += ["};", "", "}  // namespace controls", ""]
+    return "\n".join(lines)
+
+
 def write_if_changed(path, text):
     path = Path(path)
     if not path.exists() or path.read_text(encoding="utf-8") != text:
@@ -508,12 +544,14 @@ def write_if_changed(path, text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("what", choices=("json", "header", "table"))
+    parser.add_argument("what", choices=("json", "header", "table", "own-table"))
     parser.add_argument("out")
     args = parser.parse_args()
     try:
         form = read()
-        if args.what == "json":
+        if args.what == "own-table":
+            text = own_table(read_own_page())
+        elif args.what == "json":
             text = json.dumps(form, ensure_ascii=False, indent=1) + "\n"
         else:
             text = header(form) if args.what == "header" else table(form)
