@@ -36,34 +36,41 @@ struct Expr {
   bool constant = false;               // set by the checks: no variable in it, its value known
   bool split_index = false;            // written B[i][j]
   Position at;                         // its first character
+  Position end;                        // an element's last bracket
   std::int64_t value = 0;              // a number's; a constant's once checked
   int name = kNone;                    // Name, Element: Tree::names
   int variable = kNone;                // set by the checks: Layout::variables
   int a = kNone, b = kNone;            // operands; an element's indexes (b for a second one)
   int parts_begin = 0, parts_end = 0;  // Chain: Tree::parts, the operands after a
+  // How heavy fpc counts it (its node complexity); fpc works out the heavier operand of a
+  // sum, a product or a comparison first, which decides the error a run meets first.
+  int weight = 0;
+  bool right_first = false;  // Compare: b is worked out before a
 };
 
 struct Part {
   Op op = Op::Add;
   Position at;  // the operator
   int operand = kNone;
+  bool first = false;  // heavier than all before it, so worked out before them
 };
 
 enum class StmtKind : std::uint8_t { Empty, Assign, Compound, For, While, Repeat, If, Write };
 
 struct Stmt {
   StmtKind kind = StmtKind::Empty;
-  bool down = false;      // for ... downto
-  bool newline = false;   // writeln
-  bool complete = false;  // parsed to its end, with no error inside it
-  Position at;            // its first character
-  int last_line = 0;      // the line of its last token: a loop's block ends there
-  int end_line = 0;       // repeat: the line of until
-  int target = kNone;     // Assign: Name or Element; For: the counter's Name
-  int value = kNone;      // Assign: the value; For: the start; While, Repeat, If: the condition
-  int limit = kNone;      // For: the end
-  int body = kNone;       // For, While: the body; If: then
-  int other = kNone;      // If: else
+  bool down = false;         // for ... downto
+  bool newline = false;      // writeln
+  bool complete = false;     // parsed to its end, with no error inside it
+  Position at;               // its first character
+  int last_line = 0;         // the line of its last token: a loop's block ends there
+  int end_line = 0;          // repeat: the line of until
+  int target = kNone;        // Assign: Name or Element; For: the counter's Name
+  int value = kNone;         // Assign: the value; For: the start; While, Repeat, If: the condition
+  int limit = kNone;         // For: the end
+  int body = kNone;          // For, While: the body; If: then
+  int other = kNone;         // If: else
+  bool value_first = false;  // Assign: the value is heavier than the target
   int list_begin = 0, list_end = 0;  // Compound, Repeat: Tree::lists; Write: Tree::args
 };
 
@@ -71,6 +78,7 @@ struct Arg {
   int value = kNone;  // the expression, or kNone for a text
   int text = kNone;   // Tree::texts
   int width = kNone;
+  bool width_first = false;  // heavier than the value
   Position at;
 };
 

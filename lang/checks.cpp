@@ -49,6 +49,11 @@ std::string_view OpText(Op op) {
   return "";
 }
 
+// fpc's measure of a subtree, capped as fpc caps it.
+int Weight(int weight) {
+  return weight > 255 ? 255 : weight;
+}
+
 class Checker {
  public:
   Checker(Tree& tree, Layout* layout) : tree_(tree), layout_(*layout) {}
@@ -216,6 +221,12 @@ class Checker {
       case StmtKind::Assign:
         Target(stmt.target);
         Number(stmt.value, "справа от «:=» нужно число", true);
+        if (!error_) {
+          const Expr& target = E(stmt.target);
+          // The target is stored to, not converted: one less than the value it reads.
+          const int weight = target.kind == ExprKind::Name ? 1 : target.weight - 1;
+          stmt.value_first = E(stmt.value).weight > weight;
+        }
         break;
       case StmtKind::Compound:
       case StmtKind::Repeat:
@@ -255,7 +266,11 @@ class Checker {
             Number(arg.value, "write печатает числа и строки", false);
           }
           if (arg.width != kNone) {
-            Number(arg.width, "ширина после «:» — число", true);
+            Number(arg.width, "ширина поля — число", true);
+            if (!error_ && arg.value != kNone) {
+              tree_.args[static_cast<std::size_t>(i)].width_first =
+                  E(arg.width).weight > E(arg.value).weight;
+            }
           }
         }
         break;
@@ -436,6 +451,7 @@ class Checker {
         expr.constant = true;
         break;
       case ExprKind::Name: {
+        expr.weight = 2;  // a load and its widening to 64 bits
         const int variable = Resolve(expr);
         if (variable == kNone) {
           return;
@@ -461,6 +477,7 @@ class Checker {
         }
         const Expr& operand = E(expr.a);
         expr.type = Type::Number;
+        expr.weight = operand.constant ? 0 : Weight(operand.weight + 1);
         expr.constant = operand.constant;
         expr.value = operand.value;
         if (expr.kind == ExprKind::Negate && operand.constant &&
@@ -481,12 +498,14 @@ class Checker {
           return;
         }
         expr.type = Type::Condition;
+        expr.weight = Weight(E(expr.a).weight + 1);
         break;
       case ExprKind::Paren:
         Expression(expr.a);
         if (error_ || expr.a == kNone) {
           return;
         }
+        expr.weight = E(expr.a).weight;
         expr.type = E(expr.a).type;
         expr.constant = E(expr.a).constant;
         expr.value = E(expr.a).value;
@@ -498,6 +517,10 @@ class Checker {
         Operand(expr.a, "сравнение");
         Operand(expr.b, "сравнение");
         expr.type = Type::Condition;
+        if (!error_ && expr.a != kNone && expr.b != kNone) {
+          expr.right_first = E(expr.b).weight > E(expr.a).weight;
+          expr.weight = Weight(E(expr.a).weight + 1 + E(expr.b).weight);
+        }
         break;
     }
   }
@@ -519,8 +542,9 @@ class Checker {
     expr.type = first.type;
     expr.constant = first.constant;
     expr.value = first.value;
+    expr.weight = first.weight;
     for (int i = expr.parts_begin; i < expr.parts_end && !error_; ++i) {
-      const Part& part = tree_.parts[static_cast<std::size_t>(i)];
+      Part& part = tree_.parts[static_cast<std::size_t>(i)];
       Expression(part.operand);
       if (error_ || part.operand == kNone) {
         return;
@@ -544,11 +568,18 @@ class Checker {
         Fail(part.at, "деление на ноль");
         return;
       }
+      // and, or go from left to right, as the short way through them needs.
+      part.first = !logical && operand.weight > expr.weight;
+      expr.weight = Weight(expr.weight + 1 + operand.weight +
+                           (part.op == Op::Div || part.op == Op::Mod ? 5 : 0));
       if (expr.constant && operand.constant && !logical) {
         Folded(part.at, expr.value, part.op, operand.value, &expr.value);
       } else {
         expr.constant = false;
       }
+    }
+    if (expr.constant) {
+      expr.weight = 0;
     }
   }
 
@@ -570,6 +601,7 @@ class Checker {
       return;
     }
     const int indexes[2] = {expr.a, expr.b};
+    expr.weight = 2;  // the array's load, and the element's widening
     for (int d = 0; d < given && !error_; ++d) {
       if (indexes[d] == kNone) {
         return;
@@ -585,6 +617,7 @@ class Checker {
         Fail(index.at,
              "индекс " + std::to_string(index.value) + " вне границ массива " + ArrayShape(v));
       }
+      expr.weight = Weight(expr.weight + index.weight);
     }
     expr.type = Type::Number;
   }

@@ -95,7 +95,10 @@ class Parser {
   }
   bool Fail(std::string_view what) { return Fail(token_.at, what); }
 
-  std::string Found() const { return "найдено " + Describe(scanner_, token_); }
+  std::string Found() const {
+    return token_.kind == Tok::End ? "найден конец текста"
+                                   : "найдено " + Describe(scanner_, token_);
+  }
 
   // A word of Pascal this language leaves out, explained; false where the token is another.
   bool FailLeftOut() {
@@ -485,11 +488,12 @@ class Parser {
       }
       if (token_.kind == Tok::Else) {
         Fail("«;» перед else не ставится: else продолжает if");
-      } else if (token_.kind == Tok::End) {
-        Fail(std::string("ожидалось ") + (closing == Tok::Until ? "until" : "end") +
-             ", найден конец текста");
       } else if (token_.kind == Tok::Until) {
         Fail("until без repeat: ожидалось end");
+      } else if (token_.kind == Tok::End || token_.kind == Tok::EndWord ||
+                 token_.kind == Tok::Dot) {
+        Fail(std::string("ожидалось ") + (closing == Tok::Until ? "until" : "end") + ", " +
+             Found());
       } else if (!FailLeftOut()) {
         Fail("ожидалась «;» между операторами, " + Found());
       }
@@ -681,6 +685,9 @@ class Parser {
         }
         if (token_.kind == Tok::Colon && !Failed()) {
           Next();
+          if (token_.kind == Tok::String) {
+            Fail("ширина поля — число, а здесь строка");
+          }
           arg.width = ParseExpression();
         }
         args.push_back(arg);
@@ -709,6 +716,7 @@ class Parser {
         Next();
         expr.b = ParseExpression();
       }
+      expr.end = token_.at;
       Expect(Tok::RBracket, "«]»");
       if (token_.kind == Tok::LBracket && !Failed()) {
         if (expr.b != kNone) {
@@ -718,6 +726,7 @@ class Parser {
         expr.split_index = true;
         Next();
         expr.b = ParseExpression();
+        expr.end = token_.at;
         Expect(Tok::RBracket, "«]»");
         if (token_.kind == Tok::LBracket && !Failed()) {
           Fail("у массива не больше двух индексов");

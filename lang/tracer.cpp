@@ -2,8 +2,10 @@
 // visible step. Run-time errors are returned, never thrown: each evaluation says whether it
 // may go on, and the first fault ends the run where it happened.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ast.h"
@@ -53,7 +55,8 @@ class Tracer {
         trace_(*trace),
         max_steps_(max_steps),
         cells_(program.layout.cells.size(), 0),
-        seen_(program.tree.exprs.size()) {
+        seen_(program.tree.exprs.size()),
+        early_(program.tree.parts.size(), 0) {
     for (std::size_t i = 0; i < cells_.size(); ++i) {
       cells_[i] = layout_.cells[i].start.value_or(0);
     }
@@ -122,25 +125,51 @@ class Tracer {
     step.output_begin = static_cast<std::uint32_t>(trace_.output.size());
     step.condition_begin = static_cast<std::uint32_t>(trace_.conditions.size());
     trace_.steps.push_back(step);
+    places_.clear();
     ++epoch_;
     return true;
   }
 
   bool Finish(bool going) {
     Step& step = Current();
+    InTextOrder(step.access_begin);
     step.access_end = static_cast<std::uint32_t>(trace_.accesses.size());
     step.output_end = static_cast<std::uint32_t>(trace_.output.size());
     step.condition_end = static_cast<std::uint32_t>(trace_.conditions.size());
     return going;
   }
 
-  bool Record(int cell, std::int64_t value, bool written) {
+  bool Record(int cell, std::int64_t value, bool written, Position at = {}) {
     if (trace_.accesses.size() >= static_cast<std::size_t>(kMaxAccesses)) {
       return Stop("после " + std::to_string(kMaxAccesses) +
                   " чтений и записей ячеек: похоже, она не заканчивается.");
     }
     trace_.accesses.push_back(Access{cell, static_cast<std::int32_t>(value), written});
+    places_.push_back(written ? UINT32_MAX
+                              : static_cast<std::uint32_t>(at.line) << 16 |
+                                    static_cast<std::uint32_t>(at.column));
     return true;
+  }
+
+  // The step's reads as the text has them, left to right, though fpc may have worked the
+  // heavier side out first; the writes stay last.
+  void InTextOrder(std::uint32_t begin) {
+    bool sorted = true;
+    for (std::size_t i = 1; i < places_.size(); ++i) {
+      sorted = sorted && places_[i - 1] <= places_[i];
+    }
+    if (!sorted) {
+      order_.clear();
+      for (std::size_t i = 0; i < places_.size(); ++i) {
+        order_.push_back({places_[i], trace_.accesses[begin + i]});
+      }
+      std::stable_sort(order_.begin(), order_.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (std::size_t i = 0; i < order_.size(); ++i) {
+        trace_.accesses[begin + i] = order_[i].second;
+      }
+    }
+    places_.clear();
   }
 
   bool Store(int cell, std::int64_t value) {
@@ -196,8 +225,14 @@ class Tracer {
   bool Assign(const Stmt& stmt) {
     std::int64_t value = 0;
     int cell = 0;
-    if (!Eval(stmt.value, &value) || !Locate(E(stmt.target), &cell) ||
-        !Fits(E(stmt.value).at, value)) {
+    // The heavier side first, as fpc orders them; the value is checked as it is worked out.
+    if (stmt.value_first) {
+      if (!Eval(stmt.value, &value) || !Fits(E(stmt.value).at, value) ||
+          !Locate(E(stmt.target), &cell)) {
+        return false;
+      }
+    } else if (!Locate(E(stmt.target), &cell) || !Eval(stmt.value, &value) ||
+               !Fits(E(stmt.value).at, value)) {
       return false;
     }
     return Store(cell, value);
@@ -207,6 +242,11 @@ class Tracer {
     for (int i = stmt.list_begin; i < stmt.list_end; ++i) {
       const Arg& arg = tree_.args[static_cast<std::size_t>(i)];
       std::string piece;
+      std::int64_t width = 0;
+      const bool has_width = arg.width != kNone;
+      if (has_width && arg.width_first && !Width(arg, &width)) {
+        return Finish(false);
+      }
       if (arg.value != kNone) {
         std::int64_t value = 0;
         if (!Eval(arg.value, &value)) {
@@ -216,8 +256,7 @@ class Tracer {
       } else {
         piece = tree_.texts[static_cast<std::size_t>(arg.text)];
       }
-      std::int64_t width = 0;
-      if (arg.width != kNone && (!Eval(arg.width, &width) || !Fits(E(arg.width).at, width))) {
+      if (has_width && !arg.width_first && !Width(arg, &width)) {
         return Finish(false);
       }
       // fpc pads to the width in bytes, not in characters.
@@ -240,6 +279,10 @@ class Tracer {
       trace_.output += '\n';
     }
     return true;
+  }
+
+  bool Width(const Arg& arg, std::int64_t* width) {
+    return Eval(arg.width, width) && Fits(E(arg.width).at, *width);
   }
 
   void Block(const Stmt& loop, int* first, int* last) {
@@ -396,7 +439,7 @@ class Tracer {
           return false;
         }
         *out = cells_[static_cast<std::size_t>(cell)];
-        return Record(cell, *out, false);
+        return Record(cell, *out, false, expr.kind == ExprKind::Name ? expr.at : expr.end);
       }
       case ExprKind::Negate:
         if (!Eval(expr.a, out)) {
@@ -419,14 +462,22 @@ class Tracer {
   }
 
   bool Chain(const Expr& expr, std::int64_t* out) {
+    // An operand heavier than all before it is worked out before them, the last such first:
+    // fpc's order for ((a + b) + c) with c the heavier.
+    for (int i = expr.parts_end - 1; i >= expr.parts_begin; --i) {
+      const Part& part = tree_.parts[static_cast<std::size_t>(i)];
+      if (part.first && !Eval(part.operand, &early_[static_cast<std::size_t>(i)])) {
+        return false;
+      }
+    }
     std::int64_t acc = 0;
     if (!Eval(expr.a, &acc)) {
       return false;
     }
     for (int i = expr.parts_begin; i < expr.parts_end; ++i) {
       const Part& part = tree_.parts[static_cast<std::size_t>(i)];
-      std::int64_t right = 0;
-      if (!Eval(part.operand, &right)) {
+      std::int64_t right = early_[static_cast<std::size_t>(i)];
+      if (!part.first && !Eval(part.operand, &right)) {
         return false;
       }
       bool overflow = false;
@@ -470,7 +521,8 @@ class Tracer {
     switch (expr.kind) {
       case ExprKind::Compare: {
         std::int64_t left = 0, right = 0;
-        if (!Eval(expr.a, &left) || !Eval(expr.b, &right)) {
+        if (expr.right_first ? !Eval(expr.b, &right) || !Eval(expr.a, &left)
+                             : !Eval(expr.a, &left) || !Eval(expr.b, &right)) {
           return false;
         }
         switch (expr.op) {
@@ -604,6 +656,10 @@ class Tracer {
   int max_steps_;
   std::vector<std::int32_t> cells_;
   std::vector<Seen> seen_;
+  std::vector<std::int64_t> early_;
+  std::vector<std::uint32_t> places_;  // where in the text the step's accesses stand
+  std::vector<std::pair<std::uint32_t, Access>>
+      order_;  // the operands of chains worked out ahead of their turn
   std::uint32_t epoch_ = 0;
   std::int64_t work_ = 0;
   int block_first_ = 0, block_last_ = 0;

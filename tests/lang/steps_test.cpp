@@ -143,7 +143,7 @@ const StepsCase kSteps[] = {
      "end.\n",
      "Assign 3 [0-0] i:=2\n"
      "Assign 3 [0-0] j:=1\n"
-     "Assign 4 [0-0] j=1 i=2 B[1,2]=0 i=2 j=1 B[2,1]:=1\n"
+     "Assign 4 [0-0] i=2 j=1 j=1 i=2 B[1,2]=0 B[2,1]:=1\n"
      "End 0 [0-0]\n"},
     {"WriteStepsCarryTheirTextAndRowEnd",
      "var x: integer;\n"
