@@ -446,7 +446,7 @@ class Parser {
       if (!ParseSigned(&value, &at)) {
         return false;
       }
-      if (found == wanted) {
+      if (found == std::max<std::int64_t>(wanted, 0)) {
         extra = at;
       }
       if (found < wanted) {
