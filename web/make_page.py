@@ -156,10 +156,8 @@ CONTENT = {
     "NPanel": {"rows": "numbers", "attributes": ' aria-hidden="true"'},
     "mOut": {"label": "screenName"},
     "Memo1": {"content": "program"},
-    # The learner's own program: the box starts with the sample's text; the message of a
-    # text's error is read out as soon as it is there.
+    # The learner's own program: the box starts with the sample's text.
     "ProgramEdit": {"content": "program"},
-    "ErrorText": {"attributes": ' role="alert"'},
     "ReadyList": {"options": "ready"},
 }
 

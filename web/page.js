@@ -461,8 +461,16 @@ var ArrayLoopsPage = (function () {
     var ownTab = document.getElementById("TabSheet3Tab");
     var waiting = null;  // a text to show once the core has started
 
+    // A message under the box, in an alert of its own that readers say at once; none is
+    // there while there is nothing to say.
     function say(text) {
-      message.textContent = text;
+      message.textContent = "";
+      if (text) {
+        var alert = document.createElement("div");
+        alert.setAttribute("role", "alert");
+        alert.textContent = text;
+        message.appendChild(alert);
+      }
     }
 
     // The offset in the box (UTF-16 units) of a 1-based line and column counted in code

@@ -319,7 +319,8 @@ class Browser:
         self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     KEYS = {"Tab": ("Tab", 9, ""), "Space": (" ", 32, " "), "Enter": ("Enter", 13, "\r"),
-            "x": ("x", 88, "x"), "Backspace": ("Backspace", 8, "")}
+            "x": ("x", 88, "x"), "Backspace": ("Backspace", 8, ""),
+            "ArrowRight": ("ArrowRight", 39, "")}
 
     def press(self, name, times=1, shift=False):
         """Real key presses to whatever has the focus, through the browser's input pipeline."""

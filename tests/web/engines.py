@@ -167,7 +167,7 @@ class Firefox(_Engine):
 class WebKit(_Engine):
     name = "webkit"
     KEYS = {"Tab": Keys.TAB, "Space": " ", "Enter": Keys.ENTER, "x": "x",
-            "Backspace": Keys.BACKSPACE}
+            "Backspace": Keys.BACKSPACE, "ArrowRight": Keys.ARROW_RIGHT}
 
     def _start_engine(self):
         env = self._env()

@@ -9,7 +9,8 @@
 const readline = require("readline");
 const puppeteer = require("puppeteer-core");
 
-const KEYS = { Tab: "Tab", Space: " ", Enter: "Enter", x: "x", Backspace: "Backspace" };
+const KEYS = { Tab: "Tab", Space: " ", Enter: "Enter", x: "x", Backspace: "Backspace",
+               ArrowRight: "ArrowRight" };
 
 async function main() {
   const browser = await puppeteer.launch({
