@@ -33,8 +33,8 @@ inline constexpr int kMaxDepth = 64;      // nesting of statements and of expres
 inline constexpr int kMaxSteps = 10000;   // a run that makes more is stopped there
 // A run that goes on past any of these is stopped there too, as it is at kMaxSteps: a program
 // can print, read or compute without end inside few steps.
-inline constexpr int kMaxOutput = 1 << 20;    // bytes printed
-inline constexpr int kMaxAccesses = 1 << 20;  // cells read and written, over all the steps
+inline constexpr int kMaxOutput = 1 << 18;    // bytes printed
+inline constexpr int kMaxAccesses = 1 << 18;  // cells read and written, over all the steps
 inline constexpr int kMaxWork = 1 << 24;      // operations of evaluating expressions
 inline constexpr int kMaxCondition = 200;     // bytes of a condition's text; the rest is "…"
 
