@@ -1,9 +1,11 @@
 #include "tform1.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -26,12 +29,16 @@
 #include "memory_cells.h"
 #include "narration.h"
 #include "output_screen.h"
+#include "own_program.h"
 #include "page_style.h"
 #include "pictures.h"
+#include "program_editor.h"
 #include "program_text.h"
+#include "ready_programs.h"
 #include "screen_fit.h"
 #include "small_screen.h"
 #include "ui_form1.h"
+#include "ui_own_program_page.h"
 #include "ui_program_page.h"
 #include "words.h"
 
@@ -99,6 +106,10 @@ TForm1::TForm1(QWidget* parent, int dpi)
   const QRect pageRect(QPoint(Scale(form::kPageRect.left), Scale(form::kPageRect.top)),
                        QPoint(Scale(form::kPageRect.left + form::kPageRect.width) - 1,
                               Scale(form::kPageRect.top + form::kPageRect.height) - 1));
+  // The third page, a learner's own program, after the two of the definition.
+  ownSheet_ = new QWidget;
+  ownSheet_->setObjectName(QStringLiteral("TabSheet3"));
+  ui->PageControl1->addTab(ownSheet_, QStringLiteral("Своя программа"));
   auto* pages = new PageStyle(pageRect, Scale(form::kPaneBorder));
   pages->setParent(ui->PageControl1);
   ui->PageControl1->setStyle(pages);
@@ -136,6 +147,8 @@ TForm1::TForm1(QWidget* parent, int dpi)
 
   // The first frame shows only the first page; the second is built when it is first shown.
   new OnFirstShow(ui->TabSheet2, [this] { BuildProgramPage(); });
+  new OnFirstShow(ownSheet_, [this] { BuildOwnPage(); });
+  sampleTask_ = ui->Label4->text();
 
   listing_ = std::make_unique<CodeListing>(SampleProgramLines(), ui->CodePanel, ui->NPanel,
                                            Scale(demo::kCodePixels));
@@ -191,6 +204,10 @@ void TForm1::ApplyColours() {
     widget->setPalette(mine);
   }
   listing_->Recolour();
+  if (ownPage_ != nullptr) {
+    // The message in its own red, or in the desktop's text colour in high contrast.
+    ownPage_->ErrorText->setPalette(high ? palette : errorColours_);
+  }
   for (CellPanel* cell : findChildren<CellPanel*>()) {
     cell->update();
   }
@@ -221,6 +238,144 @@ void TForm1::BuildProgramPage() {
   ApplyPixelFonts(ui->TabSheet2, dpi_);
   programPage_->Memo1->setPlainText(SampleProgramText());
   programPage_->Memo1->show();
+}
+
+namespace {
+
+// The third page's definition gives point sizes, as the window's does; shown in pixels by
+// the same rule (8 pt is 11 px at 96 dpi), scaled with the window.
+void ApplyPointFonts(QWidget* page, int dpi) {
+  for (QWidget* widget : page->findChildren<QWidget*>()) {
+    if (!widget->testAttribute(Qt::WA_SetFont)) {
+      continue;
+    }
+    const QFont defined = widget->font();
+    if (defined.pointSizeF() <= 0) {
+      continue;
+    }
+    const int pixels = static_cast<int>(std::floor(defined.pointSizeF() * 96 / 72 + 0.5));
+    const form::Font font{defined.family() == QLatin1String("Courier New") ? form::Face::CourierNew
+                                                                           : form::Face::Tahoma,
+                          pixels, defined.bold()};
+    widget->setFont(PixelFont(font, dpi));
+  }
+}
+
+// Puts the editor in the place of the text box the definition makes, with its properties.
+ProgramEditor* InPlaceOf(QPlainTextEdit* box) {
+  auto* editor = new ProgramEditor(box->parentWidget());
+  editor->setObjectName(box->objectName());
+  editor->setGeometry(box->geometry());
+  editor->setFont(box->font());
+  editor->setAccessibleName(box->accessibleName());
+  editor->setVerticalScrollBarPolicy(box->verticalScrollBarPolicy());
+  editor->setHorizontalScrollBarPolicy(box->horizontalScrollBarPolicy());
+  editor->setLineWrapMode(box->lineWrapMode());
+  editor->setReadOnly(false);
+  editor->setTabChangesFocus(true);
+  editor->stackUnder(box);
+  delete box;
+  return editor;
+}
+
+}  // namespace
+
+void TForm1::BuildOwnPage() {
+  ownPage_ = std::make_unique<Ui::OwnProgramPage>();
+  const QSize page = ownSheet_->size();
+  ownPage_->setupUi(ownSheet_);
+  ownSheet_->resize(page);
+  small_screen::ScaleGeometry(ownSheet_, dpi_);
+  ApplyPointFonts(ownSheet_, dpi_);
+  programEdit_ = InPlaceOf(ownPage_->ProgramEdit);
+  // Made while the page shows, after Qt showed the children it had.
+  for (QWidget* part : ownSheet_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    part->show();
+  }
+  ownPage_->ProgramEdit = programEdit_;
+  programEdit_->document()->setDefaultFont(programEdit_->font());
+  programEdit_->setPlainText(SampleProgramText());
+  // The page's link belongs to the web page; the window has no address to put it in.
+  ownPage_->bbLink->hide();
+  ownPage_->LinkEdit->hide();
+  for (const lang::ReadyProgram& ready : lang::ReadyPrograms()) {
+    ownPage_->ReadyList->addItem(
+        QString::fromUtf8(ready.title.data(), static_cast<qsizetype>(ready.title.size())));
+  }
+  ownPage_->ReadyList->setCurrentIndex(-1);
+  ownPage_->ReadyList->setPlaceholderText(QStringLiteral("Выберите программу"));
+  ownPage_->ErrorText->setTextFormat(Qt::PlainText);
+  ownPage_->ErrorText->clear();
+  errorColours_ = ownPage_->ErrorText->palette();
+  // Tab goes from the box to the list and on along the buttons.
+  QWidget::setTabOrder(programEdit_, ownPage_->ReadyList);
+  QWidget::setTabOrder(ownPage_->ReadyList, ownPage_->bbShow);
+  QWidget::setTabOrder(ownPage_->bbShow, ownPage_->bbSample);
+  connect(programEdit_, &ProgramEditor::ShowRequested, this, &TForm1::bbShowClick);
+  connect(ownPage_->bbShow, &QPushButton::clicked, this, &TForm1::bbShowClick);
+  connect(ownPage_->bbSample, &QPushButton::clicked, this, &TForm1::bbSampleClick);
+  connect(ownPage_->ReadyList, &QComboBox::activated, this, &TForm1::ReadyChosen);
+  for (QLabel* label : ownSheet_->findChildren<QLabel*>()) {
+    if (label->property("inert").toBool()) {
+      label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+  }
+  ApplyColours();
+}
+
+void TForm1::bbShowClick() {
+  if (programEdit_ == nullptr) {
+    return;
+  }
+  const demo::Showing shown = demo::ShowProgram(programEdit_->toPlainText().toStdString());
+  if (shown.error) {
+    const QString message = QString::fromStdString(shown.error->message);
+    ownPage_->ErrorText->setText(message);
+    programEdit_->setFocus(Qt::OtherFocusReason);
+    programEdit_->PlaceCaret(shown.error->at.line, shown.error->at.column);
+    announcer_->Say(message);
+    return;
+  }
+  ownPage_->ErrorText->clear();
+  // On the Demonstration page, with the focus on Start, where a run begins.
+  ui->PageControl1->setCurrentWidget(ui->TabSheet1);
+  ui->bbStart->setFocus(Qt::OtherFocusReason);
+  core_->Load(shown.program);
+}
+
+void TForm1::bbSampleClick() {
+  if (ownPage_ != nullptr) {
+    ownPage_->ErrorText->clear();
+  }
+  ui->PageControl1->setCurrentWidget(ui->TabSheet1);
+  ui->bbStart->setFocus(Qt::OtherFocusReason);
+  core_->Load(nullptr);
+}
+
+void TForm1::ReadyChosen(int index) {
+  const auto ready = lang::ReadyPrograms();
+  if (programEdit_ == nullptr || index < 0 || index >= static_cast<int>(ready.size())) {
+    return;
+  }
+  const std::string_view text = ready[static_cast<std::size_t>(index)].text;
+  programEdit_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  // Ready for Start on the Demonstration page; the focus stays in the list, so the next
+  // program is one key away.
+  const demo::Showing shown = demo::ShowProgram(text);
+  ownPage_->ErrorText->setText(shown.error ? QString::fromStdString(shown.error->message)
+                                           : QString());
+  if (shown.program) {
+    core_->Load(shown.program);
+  }
+}
+
+void TForm1::ShowTask(const demo::Scene& scene) {
+  const QString task = scene.program && !scene.program->layout.task.empty()
+                           ? QString::fromStdString(scene.program->layout.task)
+                           : sampleTask_;
+  if (ui->Label4->text() != task) {
+    ui->Label4->setText(task);
+  }
 }
 
 void TForm1::ApplyFonts() {
@@ -317,6 +472,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Show(const demo::Scene& before, const demo::Scene& after) {
+  if (before.program != after.program) {
+    ShowTask(after);
+  }
   listing_->Show(after);
   cells_->Show(before, after);
   screen_->Show(before, after);

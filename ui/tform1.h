@@ -27,6 +27,7 @@ class CodeListing;
 class ContrastPreference;
 class MemoryCells;
 class OutputScreen;
+class ProgramEditor;
 class QPushButton;
 namespace a11y {
 class Announcer;
@@ -34,6 +35,7 @@ class Announcer;
 
 namespace Ui {
 class Form1;
+class OwnProgramPage;
 class ProgramPage;
 }  // namespace Ui
 
@@ -63,6 +65,11 @@ class TForm1 : public QWidget, public demo::SceneView {
   void bbAutoClick();
   void bbPauseAutoClick();
   void Timer1Timer();
+  // The third page: shows the box's program on the Demonstration page, or its first error
+  // under the box with the caret at its place; the sample back; a ready program in the box.
+  void bbShowClick();
+  void bbSampleClick();
+  void ReadyChosen(int index);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -79,10 +86,18 @@ class TForm1 : public QWidget, public demo::SceneView {
   void CenterOnDesktop();
   int Scale(int pixels) const { return demo::ScaledLength(pixels, dpi_); }
   void BuildProgramPage();
+  void BuildOwnPage();
+  // Tells what the demonstration shows now: the task line of the program shown.
+  void ShowTask(const demo::Scene& scene);
   void ShowButtons(const demo::Scene& before, const demo::Scene& after);
 
   std::unique_ptr<Ui::Form1> ui;
   std::unique_ptr<Ui::ProgramPage> programPage_;  // built when the second page is first shown
+  std::unique_ptr<Ui::OwnProgramPage> ownPage_;   // built when the third page is first shown
+  QWidget* ownSheet_ = nullptr;                   // the third page, a child of the tab widget
+  ProgramEditor* programEdit_ = nullptr;          // on the third page
+  QPalette errorColours_;                         // the message's own colours
+  QString sampleTask_;                            // the sample's task line
   QtStepTimer Timer1_;
   std::unique_ptr<CodeListing> listing_;
   std::unique_ptr<MemoryCells> cells_;

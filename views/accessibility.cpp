@@ -19,25 +19,35 @@ constexpr char kNotice[] = "a11yNotice";
 constexpr char kStatusBar[] = "a11yStatusBar";
 constexpr char kForTheEye[] = "a11yForTheEye";
 
-// The cell's variable: "i", "A[3]"; nothing for a cell the memory view has not bound.
+// The cell's variable: "i", "A[3]", a learner's "B[2,3]"; nothing for a cell the memory view
+// has not bound.
 QString VariableOf(const CellPanel* cell) {
-  const std::optional<demo::Cell> shown = cell->cell();
-  return shown ? QString::fromStdString(demo::VariableName(*shown)) : QString();
+  if (const std::optional<demo::Cell> shown = cell->cell()) {
+    return QString::fromStdString(demo::VariableName(*shown));
+  }
+  return cell->variable();
 }
 
 // The words a cell reads as, once each and side by side: its variable, its caption and its
 // mark ("A[0] -1 запись"), where a braille reader's review of the window finds them as one
 // piece of text; a cell the memory view has not bound has only its caption.
 QString WordsOf(const CellPanel* cell) {
-  const std::optional<demo::Cell> shown = cell->cell();
-  return shown ? QString::fromStdString(
-                     demo::CellSpeech(*shown, cell->caption().toStdString(), cell->mark()))
-               : cell->caption();
+  if (const std::optional<demo::Cell> shown = cell->cell()) {
+    return QString::fromStdString(
+        demo::CellSpeech(*shown, cell->caption().toStdString(), cell->mark()));
+  }
+  if (cell->variable().isEmpty()) {
+    return cell->caption();
+  }
+  // The same words in the same order as the sample's cells say them.
+  return cell->variable() + u' ' + cell->caption() + u' ' +
+         QString::fromUtf8(demo::MarkWord(cell->mark()));
 }
 
 // Where the caption stands in the cell's words.
 int CaptionOffset(const CellPanel* cell) {
-  return cell->cell() ? static_cast<int>(VariableOf(cell).size()) + 1 : 0;
+  const QString variable = VariableOf(cell);
+  return variable.isEmpty() ? 0 : static_cast<int>(variable.size()) + 1;
 }
 
 // A memory cell: its caption is its value, its words are its text, so a reader can spell

@@ -33,6 +33,9 @@ class CellPanel : public QFrame {
   // The variable the cell shows; none until the memory view binds the cell.
   std::optional<demo::Cell> cell() const { return cell_; }
   void setCell(demo::Cell cell) { cell_ = cell; }
+  // A cell of a learner's program names its variable itself: "s", "B[2,3]".
+  QString variable() const { return variable_; }
+  void setVariable(const QString& name) { variable_ = name; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -44,4 +47,5 @@ class CellPanel : public QFrame {
   QString caption_;
   demo::Mark mark_ = demo::Mark::None;
   std::optional<demo::Cell> cell_;
+  QString variable_;
 };

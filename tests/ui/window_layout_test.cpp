@@ -265,12 +265,14 @@ class WindowLayoutTest : public QObject {
 
   void pages() {
     auto* pages = Find<QTabWidget>(*form_, "PageControl1");
-    QCOMPARE(pages->count(), 2);
+    QCOMPARE(pages->count(), 3);
     QCOMPARE(pages->tabPosition(), QTabWidget::North);
     QCOMPARE(pages->widget(0)->objectName(), QStringLiteral("TabSheet1"));
     QCOMPARE(pages->tabText(0), QStringLiteral("Демонстрация"));
     QCOMPARE(pages->widget(1)->objectName(), QStringLiteral("TabSheet2"));
     QCOMPARE(pages->tabText(1), QStringLiteral("Скопировать текст программы"));
+    QCOMPARE(pages->widget(2)->objectName(), QStringLiteral("TabSheet3"));
+    QCOMPARE(pages->tabText(2), QStringLiteral("Своя программа"));
     // The tab strip fits above the pages.
     QVERIFY(pages->tabBar()->geometry().bottom() <
             pages->widget(0)->mapTo(pages, QPoint()).y() + 2);
