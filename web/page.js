@@ -277,26 +277,45 @@ var ArrayLoopsPage = (function () {
     }
 
     // The rows' font: the listing's own where the longest line fits the panel, else smaller,
-    // down to the least text size; past that the listing scrolls sideways.
-    function fitRows() {
-      codePanel.style.removeProperty("width");
+    // down to the least size rows are read at from afar; past that the listing scrolls
+    // sideways.
+    function fitRows(scale) {
+      [codePanel, numbers].forEach(function (e) {
+        ["width", "height", "--code-font"].forEach(function (p) {
+          e.style.removeProperty(p);
+        });
+      });
       listing.style.removeProperty("--code-font");
       listing.style.removeProperty("--row-height");
       var widest = 0;
       Array.prototype.forEach.call(codePanel.children, function (row) {
         widest = Math.max(widest, row.firstChild.offsetWidth);
       });
-      var room = codePanel.clientWidth - 4;
-      var font = widest > room ? Math.max(MIN_TEXT, Math.floor(codeFont * room / widest)) : codeFont;
-      var pitch = Math.round(rowPitch * font / codeFont);
+      var lines = codePanel.children.length;
+      var least = Math.min(codeFont, Math.max(MIN_TEXT, Math.ceil(MIN_READING / scale)));
+      var font = codeFont, pitch = rowPitch;
+      // Twice: a vertical scroll bar, once there, narrows the room the font is chosen for.
+      for (var pass = 0; pass < 2; ++pass) {
+        numbers.style.height = codePanel.style.height = Math.max(
+            listing.clientHeight - 2, lines * pitch) + "px";
+        var room = listing.clientWidth - codePanel.offsetLeft - 4;
+        font = widest > room ? Math.max(least, Math.floor(codeFont * room / widest)) : codeFont;
+        pitch = Math.round(rowPitch * font / codeFont);
+      }
       if (font !== codeFont) {
         listing.style.setProperty("--code-font", "bold " + font + "px/" + pitch + "px var(--sans)");
         listing.style.setProperty("--row-height", pitch + "px");
       }
-      var height = Math.max(numbers.parentNode.clientHeight - 2, codePanel.children.length * pitch);
-      numbers.style.height = codePanel.style.height = height + "px";
-      if (widest * font / codeFont > room) {
-        codePanel.style.width = Math.ceil(widest * font / codeFont) + 8 + "px";
+      // The rows as wide as the room, or as the longest line where that does not fit.
+      codePanel.style.width = Math.max(listing.clientWidth - codePanel.offsetLeft,
+                                       Math.ceil(widest * font / codeFont) + 8) + "px";
+      // As tall as the rows, or as the panel's room below any sideways scroll bar.
+      numbers.style.height = codePanel.style.height = Math.max(
+          listing.clientHeight - 2, lines * pitch) + "px";
+      // Numbers of three digits in the gutter's width.
+      if (lines >= 100) {
+        numbers.style.setProperty("--code-font", "bold " + Math.min(font, 14) + "px/" + pitch
+                                  + "px var(--sans)");
       }
     }
 
@@ -320,6 +339,12 @@ var ArrayLoopsPage = (function () {
       box.style.overflow = "";
       var height = column ? box.offsetHeight : Math.min(box.offsetHeight, most);
       box.style.height = height + "px";
+      // Where the memory has to scroll, the keys scroll it too.
+      if (box.scrollHeight > box.clientHeight + 1) {
+        box.tabIndex = 0;
+      } else {
+        box.removeAttribute("tabindex");
+      }
       var top = TOP + height + 4;
       screenPanel.style.top = top + "px";
       if (column) {
@@ -364,7 +389,10 @@ var ArrayLoopsPage = (function () {
         });
         listing.style.removeProperty("--code-font");
         listing.style.removeProperty("--row-height");
+        // A listing that scrolls takes the focus, so that keys scroll it too.
+        listing.toggleAttribute("tabindex", isOwn);
         if (isOwn) {
+          listing.tabIndex = 0;
           root.setAttribute("data-own", "");
           box = make("div");
           box.id = "OwnMemory";
@@ -391,12 +419,15 @@ var ArrayLoopsPage = (function () {
         if (!shown || firstPage.hidden) {
           return;
         }
-        fitRows();
+        fitRows(layout === "window" ? scale : parseFloat(listing.style.zoom) || 1);
         arrangeMemory(scale);
       },
       reveal: function (row) {
         if (shown) {
+          // Up or down only: a listing scrolled sideways to a long line stays there.
+          var left = listing.scrollLeft;
           row.scrollIntoView({ block: "nearest", inline: "nearest" });
+          listing.scrollLeft = left;
         }
       },
     };

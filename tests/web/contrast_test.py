@@ -149,6 +149,27 @@ class Axe(browser.PageTest):
         self.browser.click("TabSheet2Tab")
         self.audit("second tab")
 
+    def test_third_tab(self):
+        self.browser.click("TabSheet3Tab")
+        self.audit("third tab")
+
+    def test_third_tab_with_an_error(self):
+        self.browser.click("TabSheet3Tab")
+        self.browser.driver.execute_script(
+            "document.getElementById('ProgramEdit').value = arguments[0];",
+            "program p;\nbegin\n  x := 1;\nend.\n")
+        self.browser.click("bbShow")
+        self.audit("third tab with an error")
+
+    def test_own_program_in_a_run(self):
+        self.browser.click("TabSheet3Tab")
+        self.browser.driver.execute_script(
+            "const l = document.getElementById('ReadyList'); l.value = '5';"
+            "l.dispatchEvent(new Event('change', {bubbles: true}));")
+        self.browser.click("bbStart")
+        self.browser.click("bbNext", 5)
+        self.audit("own program running")
+
 
 class Zoom(browser.PageTest):
     """A 1280 x 720 screen at 100, 200 and 400 %: the browser's zoom gives the page half
