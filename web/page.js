@@ -328,6 +328,8 @@ var ArrayLoopsPage = (function () {
       var least = Math.max(16, Math.ceil(2 * MIN_TEXT / scale));
       box.style.removeProperty("height");
       box.style.overflow = "visible";
+      // The names and indexes no smaller than the least text size at this scale.
+      box.style.setProperty("--least", (MIN_TEXT / scale).toFixed(2) + "px");
       var size = CELL_MOST;
       for (; size > least; size -= 2) {
         box.style.setProperty("--s", size + "px");

@@ -149,6 +149,12 @@ class OwnProgram(browser.PageTest):
             self.browser.click("bbNext")
         raise AssertionError("the run did not end in %d steps" % most)
 
+    def label_sizes(self):
+        """The drawn sizes, in CSS pixels, of the memory's names and indexes."""
+        return self.js("return Array.from(document.querySelectorAll("
+                       "'#OwnMemory .own-name, #OwnMemory .own-index'), e =>"
+                       " parseFloat(getComputedStyle(e).fontSize) * (e.currentCSSZoom || 1));")
+
     def own_cells(self):
         return self.js("""
             return Array.from(document.querySelectorAll('#OwnMemory .cell'), c => {
@@ -415,6 +421,7 @@ class Memory(OwnProgram):
         self.assertTrue(self.js("const m = document.getElementById('OwnMemory');"
                                 " return m.scrollHeight <= m.clientHeight + 1;"),
                         "the memory scrolls")
+        self.assertGreaterEqual(min(self.label_sizes()), 12, "names and indexes")
         self.assertGreater(screen[3] - screen[1], 100, "the screen keeps some room")
         self.browser.driver.save_screenshot(
             os.path.join(browser.screenshot_folder(), "own-100-and-grid-%s.png" % browser.ENGINE))
@@ -549,6 +556,7 @@ class Phone(OwnProgram):
             self.assertGreaterEqual(font, 12)
         self.assertTrue(self.js("return document.documentElement.scrollWidth"
                                 " <= document.documentElement.clientWidth;"), "sideways scroll")
+        self.assertGreaterEqual(min(self.label_sizes()), 12, "names and indexes")
         self.browser.driver.save_screenshot(
             os.path.join(browser.screenshot_folder(), "own-phone-%s.png" % browser.ENGINE))
 
