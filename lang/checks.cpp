@@ -176,11 +176,17 @@ class Checker {
       Cell made;
       made.variable = index;
       made.name = variable.name;
+      // Appended piece by piece: GCC 12 at -O3 takes "[" + to_string(...) for an overlap.
       if (decl.dimensions == 1) {
-        made.name += "[" + std::to_string(decl.low[0] + cell) + "]";
+        made.name += '[';
+        made.name += std::to_string(decl.low[0] + cell);
+        made.name += ']';
       } else if (decl.dimensions == 2) {
-        made.name += "[" + std::to_string(decl.low[0] + cell / columns) + "," +
-                     std::to_string(decl.low[1] + cell % columns) + "]";
+        made.name += '[';
+        made.name += std::to_string(decl.low[0] + cell / columns);
+        made.name += ',';
+        made.name += std::to_string(decl.low[1] + cell % columns);
+        made.name += ']';
       }
       if (cell < starts) {
         made.start = static_cast<std::int32_t>(
