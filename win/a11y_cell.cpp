@@ -1,14 +1,16 @@
 #include "a11y_cell.h"
 
-#include "interfaces.h"
+#include "own_program.h"
 #include "text.h"
 #include "words.h"
 
 namespace a11y {
 
 std::wstring Cell::Words(int slot, const demo::Scene& scene) {
-  const demo::CellScene& shown = scene.cells[static_cast<std::size_t>(slot)];
-  return Wide(demo::CellSpeech(demo::CellAt(slot), shown.text, shown.mark));
+  if (slot < 0 || slot >= demo::CellCount(scene)) {
+    return {};  // a cell of a program no longer shown
+  }
+  return Wide(demo::CellSpeechOf(scene, slot));
 }
 
 }  // namespace a11y

@@ -1,6 +1,6 @@
 #pragma once
 
-// A memory cell: a static text whose name is the core's line for it (demo::CellSpeech: the
+// A memory cell: a static text whose name is the core's line for it (demo::CellSpeechOf: the
 // variable, its value and its mark), said once; it has no value or description that would
 // repeat them.
 
@@ -11,7 +11,7 @@ namespace a11y {
 class Cell final : public Object {
  public:
   Cell(HWND hwnd, int slot, SceneOf scene) : Object(hwnd), slot_(slot), scene_(std::move(scene)) {}
-  // The words of the cell in slot (0 for i, 1 + k for A[k]) in a scene.
+  // The words of the cell in slot (for the sample 0 for i, 1 + k for A[k]) in a scene.
   static std::wstring Words(int slot, const demo::Scene& scene);
 
  protected:

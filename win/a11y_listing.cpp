@@ -1,6 +1,7 @@
 #include "a11y_listing.h"
 
 #include "accessibility.h"
+#include "own_program.h"
 #include "text.h"
 #include "words.h"
 
@@ -48,7 +49,10 @@ void BindRow(HWND row, Accessibility* owner) {
 }
 
 std::wstring Row::Words(int line, const demo::Scene& scene) {
-  return Wide(demo::RowSpeech(line, line == scene.line, demo::Contains(scene.block, line)));
+  if (line < 1 || line > demo::LineCount(scene)) {
+    return {};  // a row of a program no longer shown
+  }
+  return Wide(demo::RowSpeechOf(scene, line));
 }
 
 }  // namespace a11y

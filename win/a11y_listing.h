@@ -1,7 +1,7 @@
 #pragma once
 
 // The listing and its rows: a list whose items are the row windows, line 1 first. A row is
-// named by the core (demo::RowSpeech: its number, its text, and whether it is the current
+// named by the core (demo::RowSpeechOf: its number, its text, and whether it is the current
 // line or in the active block), read from the scene the window shows when a reader asks.
 
 #include <functional>

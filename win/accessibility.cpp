@@ -4,6 +4,7 @@
 #include <initguid.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -45,6 +46,28 @@ void Accessibility::Attach(HINSTANCE instance, const Parts& parts, const demo::S
   }
 }
 
+void Accessibility::Rebind(const std::vector<HWND>& rows, const std::vector<HWND>& cells) {
+  for (HWND row : rows) {
+    BindRow(row, this);
+  }
+  // Every object of the rows and cells that were: a window kept (the sample's cells, hidden
+  // under a program's) stands for another slot now, and gets a new object when asked.
+  for (auto at = objects_.begin(); at != objects_.end();) {
+    const bool wasPart =
+        std::find(parts_.rows.begin(), parts_.rows.end(), at->first) != parts_.rows.end() ||
+        std::find(parts_.cells.begin(), parts_.cells.end(), at->first) != parts_.cells.end();
+    if (wasPart) {
+      at->second->Disconnect();
+      at->second->Release();
+      at = objects_.erase(at);
+    } else {
+      ++at;
+    }
+  }
+  parts_.rows = rows;
+  parts_.cells = cells;
+}
+
 void Accessibility::PlaceLiveRegion(const RECT& place) {
   livePlace_ = place;
   if (live_ != nullptr) {
@@ -69,6 +92,12 @@ Object* Accessibility::Make(HWND hwnd) const {
   const SceneOf scene = [this]() -> const demo::Scene& { return *scene_; };
   if (hwnd == parts_.window) {
     return new Container(hwnd, {TitleOf(hwnd), Wide(demo::kOverview), ROLE_SYSTEM_CLIENT, true});
+  }
+  if (hwnd == parts_.ownPage) {
+    return new Container(hwnd, {TitleOf(hwnd), {}, ROLE_SYSTEM_PROPERTYPAGE, true});
+  }
+  if (hwnd == parts_.ownMemory) {
+    return new Container(hwnd, {{}, {}, ROLE_SYSTEM_PANE, true});
   }
   for (std::size_t k = 0; k < parts_.rows.size(); ++k) {
     if (parts_.rows[k] == hwnd) {
@@ -126,13 +155,27 @@ void Accessibility::Show(const demo::Scene& before, const demo::Scene& after) {
   if (scene_ == nullptr || !IsWinEventHookInstalled(EVENT_OBJECT_NAMECHANGE)) {
     return;  // nobody listens
   }
+  if (before.program != after.program) {
+    // Other rows and cells altogether: the listing and the memory hold other children.
+    if (!parts_.rows.empty()) {
+      NotifyWinEvent(EVENT_OBJECT_REORDER, GetParent(parts_.rows.front()), OBJID_CLIENT,
+                     CHILDID_SELF);
+    }
+    if (!parts_.cells.empty()) {
+      NotifyWinEvent(EVENT_OBJECT_REORDER, GetParent(parts_.cells.front()), OBJID_CLIENT,
+                     CHILDID_SELF);
+    }
+    return;
+  }
   for (std::size_t k = 0; k < parts_.rows.size(); ++k) {
     const int line = static_cast<int>(k) + 1;
     if (Row::Words(line, before) != Row::Words(line, after)) {
       NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, parts_.rows[k], OBJID_CLIENT, CHILDID_SELF);
     }
   }
-  for (std::size_t slot = 0; slot < parts_.cells.size(); ++slot) {
+  for (std::size_t slot = 0;
+       slot < parts_.cells.size() && slot < after.cells.size() && slot < before.cells.size();
+       ++slot) {
     const int s = static_cast<int>(slot);
     if (Cell::Words(s, before) != Cell::Words(s, after)) {
       NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, parts_.cells[slot], OBJID_CLIENT, CHILDID_SELF);

@@ -7,8 +7,10 @@
 //   a11y_object       what every object answers: parent, children, neighbours, hit test,
 //                     location, focus, its window
 //   a11y_container    the window (its title and demo::kOverview), its pages and panels
-//   a11y_listing      the listing, a list, and its 15 rows (demo::RowSpeech)
-//   a11y_cell         the memory cells (demo::CellSpeech)
+//   a11y_listing      the listing, a list, and its rows, one per line of the program shown
+//                     (demo::RowSpeechOf)
+//   a11y_cell         the memory cells, the sample's twelve or one per scalar and element of
+//                     a learner's program (demo::CellSpeechOf)
 //   a11y_live_region  the live region that says each step
 // The buttons, the tabs, the captions and the two text boxes keep the system's objects; a text
 // box is named by the caption before it, as the system names an edit.
@@ -18,7 +20,6 @@
 
 #include <windows.h>
 
-#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,9 +34,11 @@ class LiveRegion;
 // The parts of the window that get objects of their own.
 struct Parts {
   HWND window = nullptr;
-  std::vector<HWND> components;                   // one per row of the component table
-  std::vector<HWND> rows;                         // line 1 first
-  std::array<HWND, demo::Scene::kCells> cells{};  // z_i, then za0..za10
+  std::vector<HWND> components;  // one per row of the component table
+  std::vector<HWND> rows;        // line 1 first
+  std::vector<HWND> cells;       // in the order of the scene's cells
+  HWND ownPage = nullptr;        // the third tab's page
+  HWND ownMemory = nullptr;      // the panel of a learner's program's cells
 };
 
 class Accessibility {
@@ -47,6 +50,9 @@ class Accessibility {
 
   // Once the window's parts exist; scene is what the window shows, read when a reader asks.
   void Attach(HINSTANCE instance, const Parts& parts, const demo::Scene& scene);
+  // The rows or cells are other windows now (another program is shown): the objects of those
+  // that went answer no more.
+  void Rebind(const std::vector<HWND>& rows, const std::vector<HWND>& cells);
   // Where the live region stands, in the window's client area.
   void PlaceLiveRegion(const RECT& place);
   // The rows and cells that changed from before to after raise their name changes, exactly

@@ -72,4 +72,26 @@ struct Component {
   int picture;                    // a button: the side of its picture at 96 dpi
 };
 
+// The third tab, the learner's own program, is a table of its own (own_page_controls.h,
+// from ui/own_program_page.ui): its controls are the system's, made by win/own_program_page.
+enum class OwnKind {
+  Label,   // a caption, or the message under the box
+  Edit,    // the box the program is typed in
+  List,    // the ready programs
+  Button,  // a push button with a caption
+  Line,    // a one-line read-only text box
+};
+
+struct OwnComponent {
+  const char* name;
+  OwnKind kind;
+  Rect rect;  // inside the page
+  Font font;
+  const wchar_t* caption;
+  const wchar_t* accessibleName;
+  Colour foreground;
+  bool wrap;  // a caption that wraps its words
+  bool readOnly;
+};
+
 }  // namespace controls

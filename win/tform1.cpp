@@ -12,6 +12,8 @@
 #include "control_ids.h"
 #include "facts.h"
 #include "form1_controls.h"
+#include "own_program.h"
+#include "ready_programs.h"
 #include "sample_program.h"
 #include "words.h"
 #include "work_area.h"
@@ -201,7 +203,22 @@ void TForm1::CreateComponents() {
     }
     windows_[k] = made;
   }
+  // The third tab, and the panel a learner's program's cells stand on, over the sample's
+  // cells and read just after the memory's caption.
+  ownPage_.Create(instance_, hwnd_, tabs_, kPanelClass, this);
+  pages_.push_back(ownPage_.Page());
   InReadingOrder();
+  if (HWND memory = Component("Panel2")) {
+    HWND own = CreateWindowExW(
+        0, kPanelClass, L"", WS_CHILD | WS_VSCROLL | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+        memory, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kOwnMemory)), instance_, this);
+    SetWindowPos(own, Component("Label3"), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    cells_.BindOwnMemory(own, [this](HWND parent, int id) {
+      return CreateWindowExW(0, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0,
+                             0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             instance_, this);
+    });
+  }
   // A window made later lies beneath those made before it; the tab control goes beneath
   // the pages it holds, and so last in the order of Tab too.
   SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -266,7 +283,7 @@ void TForm1::InReadingOrder() {
 }
 
 void TForm1::FormCreate() {
-  listing_.BuildListing(instance_, Component("CodePanel"), Component("NPanel"));
+  listing_.BuildListing(instance_, Component("CodePanel"), Component("NPanel"), core_->scene());
   std::wstring program;
   for (std::size_t k = 0; k < demo::kProgramLines.size(); ++k) {
     program += (k > 0 ? L"\r\n" : L"") + Wide(demo::kProgramLines[k]);
@@ -274,6 +291,7 @@ void TForm1::FormCreate() {
   if (memo1_ != nullptr) {
     SetWindowTextW(memo1_, program.c_str());
   }
+  ownPage_.SetText(program);
   cells_.BindArrayCells([this](const char* name) { return Component(name); });
   core_->Prepare();
   AttachAccessibility();
@@ -286,6 +304,8 @@ void TForm1::AttachAccessibility() {
   parts.components = windows_;
   parts.rows = listing_.Rows();
   parts.cells = cells_.Cells();
+  parts.ownPage = ownPage_.Page();
+  parts.ownMemory = cells_.OwnMemory();
   a11y_.Attach(instance_, parts, core_->scene());
 }
 
@@ -339,6 +359,19 @@ void TForm1::Layout() {
                  scaled.bottom - scaled.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   listing_.Place(codeFont_.get());
+  cells_.Place(dpi_);
+  if (HWND memory = cells_.OwnMemory()) {
+    // Over the sample's cells, from below the memory's caption to the screen's panel.
+    const RECT panel = placed[static_cast<std::size_t>(IndexOf("Panel2"))];
+    const RECT screen = placed[static_cast<std::size_t>(IndexOf("Panel5"))];
+    const RECT caption = placed[static_cast<std::size_t>(IndexOf("Label3"))];
+    SetWindowPos(memory, nullptr, Scale(2), caption.bottom + Scale(2),
+                 panel.right - panel.left - Scale(4), screen.top - caption.bottom - Scale(4),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    cells_.Place(dpi_);
+  }
+  // The third page where the other pages stand.
+  ownPage_.Layout(placed[static_cast<std::size_t>(IndexOf("TabSheet2"))], dpi_);
   // The pictures: the 48-pixel set where the scale asks for more than 24 pixels can show.
   int side = 24;
   for (std::size_t k = 0; k < demo::kButtonNames.size(); ++k) {
@@ -420,17 +453,36 @@ void TForm1::PaintPanel(HWND hwnd, HDC dc) {
   const int index = IndexOf(hwnd);
   RECT area{};
   GetClientRect(hwnd, &area);
+  if (cells_.SlotOf(hwnd) >= 0) {
+    // A learner's program's cells are painted as the sample's, in their own face.
+    const int sample = IndexOf("z_i");
+    const controls::Component& c = controls::kComponents[static_cast<std::size_t>(sample)];
+    cells_.PaintCell(
+        hwnd, dc, core_->scene(),
+        fonts_[static_cast<std::size_t>(index >= 0 ? index : sample)].get(),
+        look::ToColorRef(c.foreground).value_or(look::ToColorRef(demo::Colour::Maroon)), brushes_);
+    return;
+  }
+  if (cells_.PaintsMemory(hwnd)) {
+    // Its names and indexes as the sample's captions of the memory are drawn.
+    const int memory = IndexOf("Panel2");
+    const int caption = IndexOf("Label2");
+    const COLORREF background = BackgroundOf(memory);
+    COLORREF text =
+        look::ToColorRef(controls::kComponents[static_cast<std::size_t>(caption)].foreground)
+            .value_or(GetSysColor(COLOR_WINDOWTEXT));
+    if (brushes_.HighContrast()) {
+      text =
+          look::ToColorRef(demo::high_contrast::LookOf(demo::high_contrast::State::Caption).text);
+    }
+    cells_.PaintMemory(dc, text, background, brushes_);
+    return;
+  }
   if (index < 0) {
     FillRect(dc, &area, brushes_.Of(GetSysColor(COLOR_BTNFACE)));
     return;
   }
   const controls::Component& c = controls::kComponents[static_cast<std::size_t>(index)];
-  if (cells_.SlotOf(hwnd) >= 0) {
-    cells_.PaintCell(
-        hwnd, dc, core_->scene(), fonts_[static_cast<std::size_t>(index)].get(),
-        look::ToColorRef(c.foreground).value_or(look::ToColorRef(demo::Colour::Maroon)), brushes_);
-    return;
-  }
   FillRect(dc, &area, brushes_.Of(BackgroundOf(index)));
   if (c.frame != controls::Frame::None) {
     DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
@@ -440,6 +492,9 @@ void TForm1::PaintPanel(HWND hwnd, HDC dc) {
 HBRUSH TForm1::StaticColours(HWND control, HDC dc) {
   if (HBRUSH row = listing_.Colours(control, dc, core_->scene(), brushes_)) {
     return row;
+  }
+  if (HBRUSH own = ownPage_.Colours(control, dc, brushes_)) {
+    return own;
   }
   const int index = IndexOf(control);
   if (index < 0) {
@@ -469,8 +524,14 @@ void TForm1::Show(const demo::Scene& before, const demo::Scene& after) {
   if (hwnd_ == nullptr) {
     return;
   }
-  listing_.Show(before, after);
-  cells_.Show(before, after);
+  const bool newRows = listing_.Show(before, after);
+  const bool newCells = cells_.Show(before, after);
+  if (newRows || newCells) {
+    a11y_.Rebind(listing_.Rows(), cells_.Cells());
+  }
+  if (before.program != after.program) {
+    ShowTask(after);
+  }
   screen_.Show(before, after);
   buttons_.Show(before, after, focusOnLeave_);
   a11y_.Show(before, after);
@@ -485,7 +546,104 @@ void TForm1::Show(const demo::Scene& before, const demo::Scene& after) {
 
 // ---- Messages ------------------------------------------------------------------------------
 
+void TForm1::ShowTask(const demo::Scene& scene) {
+  const int index = IndexOf("Label4");
+  if (index < 0) {
+    return;
+  }
+  const std::wstring task =
+      scene.program && !scene.program->layout.task.empty()
+          ? Wide(scene.program->layout.task)
+          : std::wstring(controls::kComponents[static_cast<std::size_t>(index)].caption);
+  SetWindowTextW(windows_[static_cast<std::size_t>(index)], task.c_str());
+}
+
+int TForm1::Tab() const {
+  return TabCtrl_GetCurSel(tabs_);
+}
+
+void TForm1::SelectTab(int tab) {
+  TabCtrl_SetCurSel(tabs_, tab);
+  OnTabChanged();
+}
+
+void TForm1::bbShowClick() {
+  // The box's text as the language reads it: its lines end in LF.
+  std::wstring typed = ownPage_.Text();
+  std::wstring text;
+  text.reserve(typed.size());
+  for (std::size_t k = 0; k < typed.size(); ++k) {
+    if (typed[k] == L'\r' && k + 1 < typed.size() && typed[k + 1] == L'\n') {
+      continue;
+    }
+    text += typed[k];
+  }
+  demo::Showing shown = demo::ShowProgram(Narrow(text));
+  if (!shown.program) {
+    const lang::Error error = shown.error.value_or(lang::Error{});
+    lastNews_ = Wide(error.message);
+    ownPage_.ShowError(lastNews_, error.at.line, error.at.column);
+    // Said once, as a step is: the box keeps the focus, at the place the message names.
+    a11y_.Announce(lastNews_);
+    if (shown_) {
+      shown_();
+    }
+    return;
+  }
+  ownPage_.ClearError();
+  core_->Load(std::move(shown.program));
+  SelectTab(0);
+  // Ready for Start, as the first press of a learner who steps with Space.
+  if (HWND start = buttons_.Button(demo::Button::Start); IsWindowEnabled(start)) {
+    SetFocus(start);
+  }
+}
+
+void TForm1::bbSampleClick() {
+  std::wstring program;
+  for (std::size_t k = 0; k < demo::kProgramLines.size(); ++k) {
+    program += (k > 0 ? L"\r\n" : L"") + Wide(demo::kProgramLines[k]);
+  }
+  ownPage_.SetText(program);
+  ownPage_.ClearError();
+  core_->Load(nullptr);
+  SelectTab(0);
+  if (HWND start = buttons_.Button(demo::Button::Start); IsWindowEnabled(start)) {
+    SetFocus(start);
+  }
+}
+
+void TForm1::ReadyChosen(int ready) {
+  const auto programs = lang::ReadyPrograms();
+  if (ready < 0 || static_cast<std::size_t>(ready) >= programs.size()) {
+    return;
+  }
+  std::wstring text;
+  for (const wchar_t c : Wide(programs[static_cast<std::size_t>(ready)].text)) {
+    text += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+  }
+  ownPage_.SetText(text);
+  ownPage_.Applied(ready);
+  bbShowClick();
+}
+
 void TForm1::OnCommand(HWND control, int code) {
+  if (ownPage_.Owns(control)) {
+    switch (ownPage_.OnCommand(control, code)) {
+      case OwnProgramPage::Action::Show:
+        bbShowClick();
+        break;
+      case OwnProgramPage::Action::Sample:
+        bbSampleClick();
+        break;
+      case OwnProgramPage::Action::Ready:
+        ReadyChosen(ownPage_.Chosen());
+        break;
+      case OwnProgramPage::Action::None:
+        break;
+    }
+    return;
+  }
   if (code != BN_CLICKED) {
     return;
   }
@@ -641,6 +799,13 @@ LRESULT CALLBACK TForm1::PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_GETOBJECT:
       if (self->a11y_.Answer(hwnd, wParam, lParam, result)) {
         return result;
+      }
+      break;
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+      if (self->cells_.PaintsMemory(hwnd)) {
+        self->cells_.OnScroll(message, wParam);
+        return 0;
       }
       break;
     case WM_ERASEBKGND:

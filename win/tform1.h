@@ -9,6 +9,7 @@
 //   code_listing     the rows of the program and their line numbers
 //   memory_cells     the cells of i and A, and how a cell is painted
 //   output_screen    the screen's text box (and the Tab key of the text boxes)
+//   own_program_page the third tab: the box of a learner's own program, the ready programs
 //   picture_buttons  the five buttons: their pictures, drawing, enabling and the focus
 //   accessibility    what a screen reader hears: the objects and the live region
 // The window itself creates the components, lays them out at the window's dpi and places
@@ -31,6 +32,7 @@
 #include "memory_cells.h"
 #include "narration.h"
 #include "output_screen.h"
+#include "own_program_page.h"
 #include "picture_buttons.h"
 #include "step_timer.h"
 #include "text.h"
@@ -52,6 +54,12 @@ class TForm1 : public demo::SceneView {
   // For the tests: the component of that name, the listing's rows, the core and the timer.
   HWND Component(const char* name) const;
   HWND Row(int line) const { return listing_.Row(line); }
+  const CodeListing& Listing() const { return listing_; }
+  const MemoryCells& Memory() const { return cells_; }
+  OwnProgramPage& OwnPage() { return ownPage_; }
+  // The tab in front, 0 for the demonstration.
+  int Tab() const;
+  void SelectTab(int tab);
   HWND Button(demo::Button button) const { return buttons_.Button(button); }
   const demo::Demonstration& Core() const { return *core_; }
   WaitableStepTimer& Timer1() { return Timer1_; }
@@ -73,6 +81,11 @@ class TForm1 : public demo::SceneView {
   void bbAutoClick() { core_->bbAutoClick(); }
   void bbPauseAutoClick() { core_->bbPauseAutoClick(); }
   void Timer1Timer() { core_->Timer1Timer(); }
+  // The third tab's buttons and list: the box's program shown (or its error), the sample
+  // again, a ready program put in the box and shown.
+  void bbShowClick();
+  void bbSampleClick();
+  void ReadyChosen(int ready);
 
  private:
   static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -97,6 +110,8 @@ class TForm1 : public demo::SceneView {
   bool OnFixedColour(int index) const;
 
   void OnCommand(HWND control, int code);
+  // The task line above the listing: the program's own, or the sample's.
+  void ShowTask(const demo::Scene& scene);
   void OnTabChanged();
 
   int IndexOf(HWND hwnd) const;
@@ -117,6 +132,7 @@ class TForm1 : public demo::SceneView {
 
   CodeListing listing_;
   MemoryCells cells_;
+  OwnProgramPage ownPage_;
   OutputScreen screen_;
   PictureButtons buttons_;
   a11y::Accessibility a11y_;  // before the core, which shows the first scene through it

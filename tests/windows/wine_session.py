@@ -6,6 +6,9 @@
         for a 32-bit program, 64-bit for a 64-bit one
     wine_session.py PREFIX checkpoints EXE_DIR CHECKPOINTS_JSON
     wine_session.py PREFIX scenarios EXE_DIR
+    wine_session.py PREFIX own EXE_DIR
+        a learner's own program in the window: the third tab, ready and typed programs run
+        to their end against the core, errors with their caret, a run-time error, the keys
     wine_session.py PREFIX layout EXE_DIR LAYOUT_JSON [DPI]
         every component's place against the table, at 96 dpi or scaled to DPI
     wine_session.py PREFIX program EXE_DIR CHECKPOINTS_JSON SHOT_DIR
@@ -248,6 +251,15 @@ def checkpoints(prefix, exe_dir, table, screen=SCREEN):
 
 def scenarios(prefix, exe_dir):
     code, lines = driver(prefix, exe_dir, ["scenarios"])
+    print("\n".join(lines))
+    if not any(line.startswith("ok ") for line in lines):
+        return 1
+    return 1 if code != 0 or any(line.startswith("FAIL") for line in lines) else 0
+
+
+def own(prefix, exe_dir):
+    # Every ready program and the typed ones run to their end, a step at a time: generous.
+    code, lines = driver(prefix, exe_dir, ["own"], timeout=1500)
     print("\n".join(lines))
     if not any(line.startswith("ok ") for line in lines):
         return 1
@@ -918,6 +930,8 @@ def main():
         return checkpoints(prefix, *rest)
     if mode == "scenarios":
         return scenarios(prefix, *rest)
+    if mode == "own":
+        return own(prefix, *rest)
     if mode == "layout":
         return layout(prefix, *rest)
     if mode == "program":

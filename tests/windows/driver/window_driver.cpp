@@ -9,6 +9,9 @@
 //                                       closing while stepping: "ok NAME" or "FAIL NAME: ..."
 //   window_driver layout                every component's place on its page, in JSON
 //   window_driver pacing N              N ticks of automatic stepping at the real interval
+//   window_driver own                   a learner's own program: the third tab, ready and
+//                                       typed programs run to their end against the core,
+//                                       errors and their caret, keys, the listing's scroll
 //   window_driver remote [listening]    a complete run in a running array-loops.exe, by
 //                                       messages from this process; with listening, as a
 //                                       screen reader that asks for the window's objects
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -30,6 +34,8 @@
 #include "form1_controls.h"
 #include "form_table.h"
 #include "narration.h"
+#include "own_program.h"
+#include "ready_programs.h"
 #include "sample_program.h"
 #include "shared_expectations.h"
 #include "step_timer.h"
@@ -760,6 +766,665 @@ HWND FindChildNamed(HWND parent, const wchar_t* text) {
   return search.found;
 }
 
+// ---- own programs --------------------------------------------------------------------------
+
+// The core beside the window, shown the same program and pressed the same way: what the
+// window must show at each step.
+struct NoView : demo::SceneView {
+  void Show(const demo::Scene&, const demo::Scene&) override {}
+};
+struct NoTimer : demo::StepTimer {
+  bool on = false;
+  bool Enabled() const override { return on; }
+  void SetEnabled(bool enabled) override { on = enabled; }
+};
+
+std::wstring BoxText(const std::string& text) {
+  std::wstring box;
+  for (const wchar_t c : Wide(text)) {
+    box += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+  }
+  return box;
+}
+
+std::wstring SampleText() {
+  std::wstring program;
+  for (std::size_t k = 0; k < demo::kProgramLines.size(); ++k) {
+    program += (k > 0 ? L"\r\n" : L"") + Wide(demo::kProgramLines[k]);
+  }
+  return program;
+}
+
+char PaintedMark(HWND cell) {
+  const Capture face(cell);
+  const COLORREF colour = face.At(4, 4);
+  return colour == ToColorRef(demo::RgbOf(demo::Colour::Read))     ? 'R'
+         : colour == ToColorRef(demo::RgbOf(demo::Colour::Yellow)) ? 'W'
+         : colour == GetSysColor(COLOR_INFOBK)                     ? 'N'
+                                                                   : '?';
+}
+
+char MarkLetter(demo::Mark mark) {
+  return mark == demo::Mark::Read ? 'R' : mark == demo::Mark::Written ? 'W' : 'N';
+}
+
+RECT ScreenRect(HWND hwnd) {
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  return rect;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// What differs between the window and a scene: the listing (its rows' texts where asked, the
+// current line yellow and in view, the active block blue where in view), every cell's caption
+// and painted mark, the screen and the buttons.
+std::vector<std::string> Differences(Driver& d, const demo::Scene& want, bool texts) {
+  std::vector<std::string> found;
+  RedrawWindow(d.Form().Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const CodeListing& listing = d.Form().Listing();
+  if (listing.Lines() != demo::LineCount(want)) {
+    found.push_back(std::to_string(listing.Lines()) + " rows for " +
+                    std::to_string(demo::LineCount(want)) + " lines");
+    return found;
+  }
+  RECT code{};
+  GetClientRect(d.Form().Component("CodePanel"), &code);
+  MapWindowPoints(d.Form().Component("CodePanel"), nullptr, reinterpret_cast<POINT*>(&code), 2);
+  for (int line = 1; line <= listing.Lines(); ++line) {
+    HWND row = listing.Row(line);
+    if (texts && TextOf(row) != Wide(demo::LineText(want, line))) {
+      found.push_back("row " + std::to_string(line) + " says " + Utf8(TextOf(row)));
+    }
+    const bool inView = Inside(ScreenRect(row), code);
+    if (line == want.line) {
+      if (!inView) {
+        found.push_back("the current line " + std::to_string(line) + " is out of view");
+      }
+      // Anywhere in the row: a long line's text may reach its right end.
+      if (!Capture(row).Has(ToColorRef(demo::RgbOf(demo::Colour::Yellow)))) {
+        found.push_back("the current line " + std::to_string(line) + " is not yellow");
+      }
+    }
+    if (inView && line != want.line && !demo::LineText(want, line).empty() &&
+        demo::LineText(want, line).find_first_not_of(" \t") != std::string_view::npos) {
+      const bool blue = Capture(row).Has(ToColorRef(demo::RgbOf(demo::Colour::Blue)));
+      if (blue != demo::Contains(want.block, line)) {
+        found.push_back("row " + std::to_string(line) + (blue ? " is" : " is not") + " blue");
+      }
+    }
+  }
+  const std::vector<HWND>& cells = d.Form().Memory().Cells();
+  if (cells.size() != want.cells.size()) {
+    found.push_back(std::to_string(cells.size()) + " cells for " +
+                    std::to_string(want.cells.size()));
+    return found;
+  }
+  for (std::size_t slot = 0; slot < cells.size(); ++slot) {
+    const std::string name = demo::CellName(want, static_cast<int>(slot));
+    if (TextOf(cells[slot]) != Wide(want.cells[slot].text)) {
+      found.push_back(name + " shows " + Utf8(TextOf(cells[slot])) + ", expected " +
+                      want.cells[slot].text);
+    }
+    if (!IsWindowVisible(cells[slot])) {
+      found.push_back(name + " is hidden");
+    }
+    const char mark = PaintedMark(cells[slot]);
+    if (mark != MarkLetter(want.cells[slot].mark)) {
+      found.push_back(name + " is painted " + std::string(1, mark) + ", expected " +
+                      std::string(1, MarkLetter(want.cells[slot].mark)));
+    }
+  }
+  std::wstring screen;
+  for (std::size_t k = 0; k < want.screen.size(); ++k) {
+    screen += (k > 0 ? L"\n" : L"") + Wide(want.screen[k]);
+  }
+  if (d.Screen() != screen) {
+    found.push_back("the screen shows " + Utf8(d.Screen()) + ", expected " + Utf8(screen));
+  }
+  std::string buttons;
+  for (const bool on : want.enabled) {
+    buttons += on ? '1' : '0';
+  }
+  if (d.Buttons() != buttons) {
+    found.push_back("buttons " + d.Buttons() + ", expected " + buttons);
+  }
+  return found;
+}
+
+void Choose(Driver& d, int ready) {
+  HWND list = d.Form().OwnPage().List();
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(ready), 0);
+  // As the list closes on the choice.
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), CBN_CLOSEUP),
+               reinterpret_cast<LPARAM>(list));
+  d.Pump(20);
+}
+
+void Type(Driver& d, const std::wstring& text) {
+  SendMessageW(d.Form().OwnPage().Box(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void PressShow(Driver& d) {
+  SendMessageW(d.Form().OwnPage().ShowButton(), BM_CLICK, 0, 0);
+  d.Pump(20);
+}
+
+// A program shown, run by Start and Next to its end: at every step the window equals the
+// core beside it; where a run completes, every cell touched shows the value Free Pascal's run
+// ends with (the core's trace, which the corpus holds equal to fpc's), and the box keeps
+// what it held throughout.
+void RunToEnd(Driver& d, Report& r, const std::string& name, const std::string& text) {
+  const std::wstring box = TextOf(d.Form().OwnPage().Box());
+  demo::Showing shown = demo::ShowProgram(text);
+  r.Check(shown.program != nullptr,
+          name + ": the core refuses it: " + (shown.error ? shown.error->message : std::string()));
+  if (!shown.program) {
+    return;
+  }
+  NoView view;
+  NoTimer timer;
+  demo::Demonstration twin(view, timer);
+  twin.Prepare();
+  twin.Load(shown.program);
+  const auto report = [&](const std::string& when, const std::vector<std::string>& found) {
+    for (const std::string& f : found) {
+      r.Check(false, name + ", " + when + ": " + f);
+    }
+  };
+  r.Check(d.Form().Tab() == 0, name + ": shown on tab " + std::to_string(d.Form().Tab()));
+  r.Check(d.Focus() == "bbStart", name + ": after «Показать» the focus is on '" + d.Focus() + "'");
+  r.Check(
+      d.Form().Core().scene().program != nullptr && d.Form().Core().scene().program->text == text,
+      name + ": the window shows another program");
+  report("shown", Differences(d, twin.scene(), true));
+  const std::wstring task = Wide(shown.program->layout.task);
+  const std::wstring line = TextOf(d.Form().Component("Label4"));
+  r.Check(task.empty()
+              ? line == controls::kComponents[static_cast<std::size_t>(
+                                                  std::find_if(std::begin(controls::kComponents),
+                                                               std::end(controls::kComponents),
+                                                               [](const controls::Component& c) {
+                                                                 return std::strcmp(c.name,
+                                                                                    "Label4") == 0;
+                                                               }) -
+                                                  std::begin(controls::kComponents))]
+                            .caption
+              : line == task,
+          name + ": the task line says " + Utf8(line));
+  const lang::Trace& trace = shown.program->trace;
+  d.Click(demo::Button::Start);
+  twin.bbStartClick();
+  report("after Start", Differences(d, twin.scene(), false));
+  int presses = 0;
+  bool checkedEnd = false;
+  while (d.Enabled(demo::Button::Next) && presses <= lang::kMaxSteps + 2) {
+    d.Click(demo::Button::Next);
+    twin.bbNextClick();
+    ++presses;
+    const demo::Scene& want = twin.scene();
+    const std::vector<std::string> found = Differences(d, want, false);
+    report("step " + std::to_string(presses), found);
+    if (!found.empty()) {
+      break;  // one step's faults say enough
+    }
+    if (trace.ending == lang::Ending::Complete && d.Enabled(demo::Button::Next) &&
+        want.step + 1 == static_cast<int>(trace.steps.size())) {
+      // Every step but the end shown: the cells hold the run's last values.
+      checkedEnd = true;
+      std::vector<bool> touched(want.cells.size(), false);
+      for (const lang::Access& access : trace.accesses) {
+        touched[static_cast<std::size_t>(access.cell)] = true;
+      }
+      const std::vector<HWND>& cells = d.Form().Memory().Cells();
+      for (std::size_t slot = 0; slot < cells.size(); ++slot) {
+        const std::wstring shownValue = TextOf(cells[slot]);
+        const std::wstring last = std::to_wstring(trace.final_values[slot]);
+        r.Check(touched[slot] ? shownValue == last
+                              : shownValue == Wide(shown.program->idle_cells[slot].text),
+                name + ": " + demo::CellName(want, static_cast<int>(slot)) + " ends showing " +
+                    Utf8(shownValue) + ", the run ends with " + Utf8(last));
+      }
+      std::wstring screen = d.Screen();
+      std::wstring output = WithoutCarriageReturns(Wide(trace.output));
+      r.Check(screen.compare(0, output.size(), output) == 0,
+              name + ": the screen shows " + Utf8(screen) + ", the run prints " + Utf8(output));
+    }
+  }
+  r.Check(!d.Enabled(demo::Button::Next),
+          name + ": the run did not end in " + std::to_string(presses) + " presses");
+  r.Check(trace.ending != lang::Ending::Complete || checkedEnd,
+          name + ": the last values were never in view");
+  if (trace.ending == lang::Ending::RuntimeError) {
+    r.Check(EndsWith(d.Screen(), Wide(trace.message)) ||
+                EndsWith(d.Screen(), Wide(trace.message) + L"\n"),
+            name + ": the screen does not end with " + trace.message + ": " + Utf8(d.Screen()));
+  } else if (trace.ending == lang::Ending::Complete) {
+    r.Check(EndsWith(d.Screen(), kEndMessage) || EndsWith(d.Screen(), kEndMessage + L"\n"),
+            name + ": no end message");
+  }
+  r.Check(TextOf(d.Form().OwnPage().Box()) == box, name + ": the box changed");
+}
+
+void ThirdTab(Driver& d, Report& r) {
+  HWND tabs = d.Form().Component("PageControl1");
+  r.Check(TabCtrl_GetItemCount(tabs) == 3, "tabs: " + std::to_string(TabCtrl_GetItemCount(tabs)));
+  wchar_t title[64] = {};
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = title;
+  item.cchTextMax = 64;
+  TabCtrl_GetItem(tabs, 2, &item);
+  r.Check(std::wstring(title) == L"Своя программа", "the third tab is " + Utf8(title));
+  OwnProgramPage& page = d.Form().OwnPage();
+  r.Check(TextOf(page.Box()) == SampleText(), "the box holds " + Utf8(TextOf(page.Box())));
+  r.Check((GetWindowLongW(page.Box(), GWL_STYLE) & ES_READONLY) == 0, "the box is read-only");
+  const auto ready = lang::ReadyPrograms();
+  const auto count = static_cast<std::size_t>(SendMessageW(page.List(), CB_GETCOUNT, 0, 0));
+  r.Check(count == ready.size(), "the list holds " + std::to_string(count) + " programs");
+  for (std::size_t k = 0; k < count && k < ready.size(); ++k) {
+    wchar_t text[256] = {};
+    SendMessageW(page.List(), CB_GETLBTEXT, k, reinterpret_cast<LPARAM>(text));
+    r.Check(std::wstring(text) == Wide(ready[k].title),
+            "item " + std::to_string(k) + " is " + Utf8(text));
+  }
+  r.Check(TextOf(page.ShowButton()) == L"Показать" && TextOf(page.SampleButton()) == L"Пример",
+          "the buttons say " + Utf8(TextOf(page.ShowButton())) + " and " +
+              Utf8(TextOf(page.SampleButton())));
+  r.Check(FindChildNamed(page.Page(), L"Ссылка") == nullptr, "a link button on the third tab");
+  {
+    HDC dc = GetDC(page.Box());
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(page.Box(), WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(page.Box(), dc);
+    r.Check((metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, "the box's face is not monospaced");
+  }
+  d.Form().SelectTab(2);
+  r.Check(IsWindowVisible(page.Box()) && !IsWindowVisible(d.Form().Component("TabSheet1")),
+          "the third page is not in front");
+  RECT box = ScreenRect(page.Box()), message = ScreenRect(page.Message());
+  r.Check(message.top >= box.bottom && message.left < box.right,
+          "the message is not under the box");
+  d.Form().SelectTab(0);
+  r.End("the third tab");
+}
+
+void ReadyProgramsRun(Driver& d, Report& r) {
+  const auto ready = lang::ReadyPrograms();
+  for (std::size_t k = 0; k < ready.size(); ++k) {
+    d.Form().SelectTab(2);
+    Choose(d, static_cast<int>(k));
+    const std::string name =
+        "ready program " + std::to_string(k + 1) + " «" + std::string(ready[k].title) + "»";
+    r.Check(TextOf(d.Form().OwnPage().Box()) == BoxText(std::string(ready[k].text)),
+            name + ": the box does not hold its text");
+    RunToEnd(d, r, name, std::string(ready[k].text));
+  }
+  r.End("every ready program run to its end");
+}
+
+struct Typed {
+  const char* name;
+  const char* text;
+};
+
+// Programs a learner types, each for a shape of memory or a kind of step.
+const Typed kTyped[] = {
+    {"scalars, a row and a grid",
+     "program Grid;\n{ Задание: чему будут равны s и элементы массивов? }\nvar s, k, j: integer;\n"
+     "  A: array[1..12] of integer;\n  B: array[0..2, 1..4] of integer;\nbegin\n  s := 0;\n"
+     "  for k := 1 to 12 do\n    A[k] := k * k mod 7;\n  for k := 0 to 2 do\n"
+     "    for j := 1 to 4 do\n    begin\n      B[k, j] := A[k * 4 + j] - k;\n"
+     "      if B[k, j] > 2 then s := s + B[k, j]\n    end;\n  writeln(s);\nend.\n"},
+    {"a hundred elements",
+     "var i: integer;\n  A: array[0..99] of integer;\nbegin\n  for i := 0 to 99 do A[i] := 99 - "
+     "i;\n"
+     "  i := 0;\n  while i < 99 do\n  begin\n    write(A[i]:3);\n    i := i + 33\n  end;\nend.\n"},
+    {"a grid of ten by ten",
+     "var r, c: integer;\n  G: array[1..10, 1..10] of integer;\nbegin\n  for r := 1 to 10 do\n"
+     "    for c := 1 to 10 do\n      G[r, c] := r * c;\n  write(G[10, 10]);\nend.\n"},
+    {"repeat with negative bounds and values that shrink the face",
+     "var n: integer;\n  T: array[-3..3] of integer;\nbegin\n  n := -3;\n  repeat\n"
+     "    T[n] := n * 1000000;\n    n := n + 1\n  until n > 3;\n  writeln(T[-3], ' ', "
+     "T[3]);\nend.\n"},
+};
+
+void TypedProgramsRun(Driver& d, Report& r) {
+  for (const Typed& typed : kTyped) {
+    d.Form().SelectTab(2);
+    Type(d, BoxText(typed.text));
+    PressShow(d);
+    RunToEnd(d, r, typed.name, typed.text);
+  }
+  r.End("typed programs run to their end");
+}
+
+void RuntimeError(Driver& d, Report& r) {
+  const char* text =
+      "var i: integer;\n  A: array[0..9] of integer;\nbegin\n  for i := 0 to 10 do\n"
+      "    A[i] := i;\nend.\n";
+  d.Form().SelectTab(2);
+  Type(d, BoxText(text));
+  PressShow(d);
+  const demo::Showing shown = demo::ShowProgram(text);
+  r.Check(shown.program && shown.program->trace.ending == lang::Ending::RuntimeError,
+          "the core sees no run-time error in it");
+  RunToEnd(d, r, "an index past its array", text);
+  r.Check(d.Buttons() == "10010", "after the run-time error: buttons " + d.Buttons());
+  // The views keep the failed step until Start.
+  r.Check(d.Form().Core().scene().line == 5, "the failed step's line is not current");
+  r.End("a run-time error");
+}
+
+struct Wrong {
+  const char* name;
+  const wchar_t* text;
+  int offset;  // where the caret goes, in the box's UTF-16 units
+};
+
+// Each error where the box's units and the language's characters part: the caret counts code
+// points as the message does, a character beyond 16 bits being two units of the box's.
+const Wrong kWrong[] = {
+    {"an error at the very start", L"x := 1;\r\nbegin end.", 0},
+    {"after a comment in Cyrillic", L"begin\r\n  { ошибка } i := ;\r\nend.", -1},
+    {"after characters beyond 16 bits", L"begin\r\n  { \U0001F600\U0001F600 } i := ;\r\nend.", -1},
+    {"after a tab", L"var i: integer;\r\nbegin\r\n\ti := 1 +;\r\nend.", -1},
+    {"a fragment without begin", L"i := 1;", -1},
+};
+
+void ErrorsWithCaret(Driver& d, Report& r) {
+  // A program shown before stays shown.
+  d.Form().SelectTab(2);
+  Choose(d, 0);
+  const auto before = d.Form().Core().scene().program;
+  HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                      Ignore, 0, 0, WINEVENT_OUTOFCONTEXT);
+  for (const Wrong& wrong : kWrong) {
+    d.Form().SelectTab(2);
+    const std::wstring text = wrong.text;
+    Type(d, text);
+    PressShow(d);
+    std::wstring plain;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      if (!(text[k] == L'\r' && k + 1 < text.size() && text[k + 1] == L'\n')) {
+        plain += text[k];
+      }
+    }
+    const demo::Showing shown = demo::ShowProgram(Utf8(plain));
+    r.Check(!shown.program && shown.error, std::string(wrong.name) + ": the core takes it");
+    if (!shown.error) {
+      continue;
+    }
+    // Where the caret belongs, counted by hand: the error's line, then its column's code
+    // points along it.
+    std::size_t expected = 0;
+    for (int line = 1; line < shown.error->at.line; ++line) {
+      expected = text.find(L"\r\n", expected) + 2;
+    }
+    for (int c = 1; c < shown.error->at.column; ++c) {
+      expected += IS_HIGH_SURROGATE(text[expected]) ? 2 : 1;
+    }
+    if (wrong.offset >= 0) {
+      r.Check(static_cast<int>(expected) == wrong.offset,
+              std::string(wrong.name) + ": the test's own count is off");
+    }
+    DWORD from = 0, to = 0;
+    SendMessageW(d.Form().OwnPage().Box(), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                 reinterpret_cast<LPARAM>(&to));
+    const std::wstring message = Wide(shown.error->message);
+    r.Check(from == expected && to == expected,
+            std::string(wrong.name) + ": the caret at " + std::to_string(from) + ".." +
+                std::to_string(to) + ", the error at " + std::to_string(expected) + " (" +
+                shown.error->message + ")");
+    r.Check(TextOf(d.Form().OwnPage().Message()) == message,
+            std::string(wrong.name) + ": the message says " +
+                Utf8(TextOf(d.Form().OwnPage().Message())));
+    r.Check(
+        d.Form().LastNews() == message && TextOf(d.Form().LiveRegion()) == message,
+        std::string(wrong.name) + ": the live region says " + Utf8(TextOf(d.Form().LiveRegion())));
+    r.Check(GetFocus() == d.Form().OwnPage().Box(),
+            std::string(wrong.name) + ": the focus left the box");
+    r.Check(d.Form().Tab() == 2, std::string(wrong.name) + ": the third tab is not in front");
+    r.Check(TextOf(d.Form().OwnPage().Box()) == text,
+            std::string(wrong.name) + ": the box changed");
+    r.Check(d.Form().Core().scene().program == before,
+            std::string(wrong.name) + ": the demonstration lost the program shown before");
+  }
+  // A program without an error takes the message away.
+  Choose(d, 1);
+  r.Check(TextOf(d.Form().OwnPage().Message()).empty(), "the message stays after a good program");
+  if (hook != nullptr) {
+    UnhookWinEvent(hook);
+  }
+  r.End("errors with their caret");
+}
+
+void NothingTypedIsLost(Driver& d, Report& r) {
+  const std::wstring typed =
+      L"var i: integer;\r\nbegin\r\n  i := 5; { мой текст }\r\n  writeln(i)\r\nend.";
+  d.Form().SelectTab(2);
+  Type(d, typed);
+  PressShow(d);
+  HWND box = d.Form().OwnPage().Box();
+  const auto same = [&](const std::string& after) {
+    r.Check(TextOf(box) == typed, "after " + after + " the box holds " + Utf8(TextOf(box)));
+  };
+  same("«Показать»");
+  d.Click(demo::Button::Start);
+  same("Start");
+  d.Click(demo::Button::Next);
+  same("Next");
+  d.Form().SelectTab(1);
+  d.Form().SelectTab(2);
+  same("switching tabs");
+  d.Click(demo::Button::Stop);
+  same("Stop");
+  d.Form().Timer1().SetInterval(kShortInterval);
+  d.Click(demo::Button::Auto);
+  r.Check(d.PumpUntil([&] { return d.Buttons() == "10010"; }, kTicksLimit), "Auto did not end");
+  same("an automatic run");
+  Type(d, typed + L" ошибка");
+  PressShow(d);
+  r.Check(TextOf(box) == typed + L" ошибка", "after an error the box holds " + Utf8(TextOf(box)));
+  r.End("nothing typed is lost");
+}
+
+// Keys on the third tab, sent as the keyboard gives them, Ctrl held where asked.
+void KeyWith(Driver& d, UINT vk, bool ctrl) {
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  if (ctrl) {
+    state[VK_CONTROL] |= 0x80;
+    SetKeyboardState(state);
+  }
+  HWND target = GetFocus();
+  PostMessageW(target, WM_KEYDOWN, vk, 0);
+  PostMessageW(target, WM_KEYUP, vk, 0xC0000000);
+  d.PumpUntil(
+      [] {
+        MSG msg;
+        return PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE) == FALSE;
+      },
+      kTicksLimit);
+  d.Pump(20);
+  if (ctrl) {
+    state[VK_CONTROL] &= 0x7F;
+    SetKeyboardState(state);
+  }
+}
+
+void KeysOnTheThirdTab(Driver& d, Report& r) {
+  OwnProgramPage& page = d.Form().OwnPage();
+  d.Form().SelectTab(2);
+  Type(d, L"begin\r\n  writeln(1)\r\nend.");
+  SetFocus(page.Box());
+  const auto name = [&] {
+    HWND focused = GetFocus();
+    return focused == page.Box()                           ? std::string("box")
+           : focused == page.List()                        ? std::string("list")
+           : focused == page.ShowButton()                  ? std::string("show")
+           : focused == page.SampleButton()                ? std::string("sample")
+           : focused == d.Form().Component("PageControl1") ? std::string("tabs")
+                                                           : std::string("elsewhere");
+  };
+  std::string round;
+  for (int k = 0; k < 5; ++k) {
+    KeyWith(d, VK_TAB, false);
+    round += (k > 0 ? " " : "") + name();
+  }
+  r.Check(round == "list show sample tabs box", "Tab from the box: " + round);
+  r.Check(TextOf(page.Box()) == L"begin\r\n  writeln(1)\r\nend.", "Tab typed into the box");
+  SetFocus(page.Box());
+  SendMessageW(page.Box(), EM_SETSEL, 7, 7);
+  KeyWith(d, VK_TAB, true);
+  r.Check(TextOf(page.Box()) == L"begin\r\n\t  writeln(1)\r\nend.",
+          "Ctrl+Tab typed: " + Utf8(TextOf(page.Box())));
+  r.Check(GetFocus() == page.Box(), "Ctrl+Tab left the box");
+  KeyWith(d, VK_RETURN, true);
+  r.Check(TextOf(page.Box()) == L"begin\r\n\t  writeln(1)\r\nend.",
+          "Ctrl+Enter typed: " + Utf8(TextOf(page.Box())));
+  r.Check(d.Form().Tab() == 0 && d.Form().Core().scene().program != nullptr &&
+              d.Form().Core().scene().program->text == "begin\n\t  writeln(1)\nend.",
+          "Ctrl+Enter did not show the program");
+  r.Check(d.Focus() == "bbStart", "after Ctrl+Enter the focus is on '" + d.Focus() + "'");
+  r.End("keys on the third tab");
+}
+
+void LongListingScrolls(Driver& d, Report& r) {
+  std::string text = "var s: integer;\nbegin\n  s := 0;\n";
+  for (int k = 1; k <= 45; ++k) {
+    text += "  s := s + " + std::to_string(k) + ";\n";
+  }
+  text += "  writeln(s);\nend.\n";
+  d.Form().SelectTab(2);
+  Type(d, BoxText(text));
+  PressShow(d);
+  r.Check(d.Form().Listing().Lines() == 50, "rows: " + std::to_string(d.Form().Listing().Lines()));
+  r.Check(d.Form().Listing().LinesInView() < 50, "the panel holds every line");
+  RunToEnd(d, r, "fifty lines", text);
+  r.End("the listing keeps the current line in view");
+}
+
+void CellsLaidOut(Driver& d, Report& r) {
+  d.Form().SelectTab(2);
+  Type(d, BoxText(kTyped[0].text));
+  PressShow(d);
+  const demo::Scene& scene = d.Form().Core().scene();
+  const std::vector<HWND>& cells = d.Form().Memory().Cells();
+  r.Check(cells.size() == 3 + 12 + 12, "cells: " + std::to_string(cells.size()));
+  if (cells.size() != 27) {
+    r.End("cells laid out from the declarations");
+    return;
+  }
+  RECT panel = ScreenRect(d.Form().Memory().OwnMemory());
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    const RECT a = ScreenRect(cells[k]);
+    r.Check(a.left >= panel.left && a.right <= panel.right,
+            demo::CellName(scene, static_cast<int>(k)) + " leaves the panel's width");
+    if (k > 0) {
+      // In reading order: below the one before, or on its line to its right.
+      const RECT b = ScreenRect(cells[k - 1]);
+      r.Check(a.top > b.top || (a.top == b.top && a.left >= b.right),
+              demo::CellName(scene, static_cast<int>(k)) + " stands before " +
+                  demo::CellName(scene, static_cast<int>(k - 1)));
+    }
+  }
+  // The scalars on one line, the grid's rows and columns in line.
+  r.Check(ScreenRect(cells[0]).top == ScreenRect(cells[2]).top, "the scalars are not on a line");
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      const RECT c = ScreenRect(cells[static_cast<std::size_t>(15 + row * 4 + column)]);
+      const RECT first = ScreenRect(cells[15]);
+      const RECT rowStart = ScreenRect(cells[static_cast<std::size_t>(15 + row * 4)]);
+      const RECT columnTop = ScreenRect(cells[static_cast<std::size_t>(15 + column)]);
+      r.Check(
+          c.top == rowStart.top && c.left == columnTop.left && c.left >= first.left,
+          "B[" + std::to_string(row) + "," + std::to_string(column + 1) + "] is out of its grid");
+    }
+  }
+  // The sample's cells and captions are not shown over them.
+  r.Check(
+      !IsWindowVisible(d.Form().Component("z_i")) && !IsWindowVisible(d.Form().Component("Label2")),
+      "the sample's memory is still shown");
+  r.End("cells laid out from the declarations");
+}
+
+void SampleAgain(Driver& d, Report& r) {
+  d.Form().SelectTab(2);
+  Type(d, BoxText(kTyped[1].text));
+  PressShow(d);
+  d.Form().SelectTab(2);
+  SendMessageW(d.Form().OwnPage().SampleButton(), BM_CLICK, 0, 0);
+  d.Pump(20);
+  r.Check(d.Form().Core().scene().program == nullptr, "the sample is not back");
+  r.Check(d.Form().Tab() == 0, "the sample is not in front");
+  r.Check(TextOf(d.Form().OwnPage().Box()) == SampleText(), "the box does not hold the sample");
+  r.Check(d.Form().Listing().Lines() == 15, "rows: " + std::to_string(d.Form().Listing().Lines()));
+  r.Check(d.Form().Memory().Cells().size() == 12 && IsWindowVisible(d.Form().Component("z_i")) &&
+              IsWindowVisible(d.Form().Component("Label2")) &&
+              !IsWindowVisible(d.Form().Memory().OwnMemory()),
+          "the sample's memory is not back");
+  for (int line = 1; line <= 15; ++line) {
+    r.Check(
+        TextOf(d.Form().Row(line)) == Wide(demo::kProgramLines[static_cast<std::size_t>(line - 1)]),
+        "row " + std::to_string(line) + " says " + Utf8(TextOf(d.Form().Row(line))));
+  }
+  d.CompleteRun();
+  r.Check(EndsWith(d.Screen(), kEndMessage) || EndsWith(d.Screen(), kEndMessage + L"\n"),
+          "the sample's run has no end message: " + Utf8(d.Screen()));
+  r.Check(d.Screen().rfind(L" -1  0  1", 0) == 0, "the sample prints " + Utf8(d.Screen()));
+  r.End("the sample again");
+}
+
+// What the window's own objects say of a learner's program, read in this process: every row
+// and cell in the core's words.
+void ReaderWords(Driver& d, Report& r) {
+  d.Form().SelectTab(2);
+  Type(d, BoxText(kTyped[0].text));
+  PressShow(d);
+  d.Click(demo::Button::Start);
+  for (int k = 0; k < 20; ++k) {
+    d.Click(demo::Button::Next);
+  }
+  const demo::Scene& scene = d.Form().Core().scene();
+  for (int line = 1; line <= d.Form().Listing().Lines(); ++line) {
+    const std::wstring said = MsaaText(d.Form().Row(line));
+    r.Check(said == Wide(demo::RowSpeechOf(scene, line)),
+            "row " + std::to_string(line) + " is named " + Utf8(said));
+  }
+  const std::vector<HWND>& cells = d.Form().Memory().Cells();
+  for (std::size_t slot = 0; slot < cells.size(); ++slot) {
+    const std::wstring said = MsaaText(cells[slot]);
+    r.Check(said == Wide(demo::CellSpeechOf(scene, static_cast<int>(slot))),
+            demo::CellName(scene, static_cast<int>(slot)) + " is named " + Utf8(said));
+  }
+  d.ToIdle();
+  r.End("a reader's words of a learner's program");
+}
+
+int OwnPrograms(Driver& driver) {
+  Report report;
+  ThirdTab(driver, report);
+  ReadyProgramsRun(driver, report);
+  TypedProgramsRun(driver, report);
+  RuntimeError(driver, report);
+  ErrorsWithCaret(driver, report);
+  NothingTypedIsLost(driver, report);
+  KeysOnTheThirdTab(driver, report);
+  LongListingScrolls(driver, report);
+  CellsLaidOut(driver, report);
+  ReaderWords(driver, report);
+  SampleAgain(driver, report);
+  return report.Failed() ? 1 : 0;
+}
+
 // With listening, the driver is also a screen reader that starts before the run: hooked to
 // the live region's event, it asks for the window's object. The JSON then says whether that
 // object is the window's own (its description is the overview) and whether the window made
@@ -859,9 +1524,12 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"layout") {
     return Layout(driver);
   }
+  if (mode == L"own") {
+    return OwnPrograms(driver);
+  }
   if (mode == L"pacing") {
     return Pacing(driver, argc > 2 ? std::max(2, _wtoi(argv[2])) : 25);
   }
-  std::fprintf(stderr, "usage: window_driver checkpoints|scenarios|layout|pacing|remote\n");
+  std::fprintf(stderr, "usage: window_driver checkpoints|scenarios|layout|own|pacing|remote\n");
   return 2;
 }
