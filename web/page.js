@@ -329,7 +329,7 @@ var ArrayLoopsPage = (function () {
       box.style.removeProperty("height");
       box.style.overflow = "visible";
       // The names and indexes no smaller than the least text size at this scale.
-      box.style.setProperty("--least", (MIN_TEXT / scale).toFixed(2) + "px");
+      box.style.setProperty("--least", Math.ceil(MIN_TEXT * 100 / scale) / 100 + "px");
       var size = CELL_MOST;
       for (; size > least; size -= 2) {
         box.style.setProperty("--s", size + "px");

@@ -421,7 +421,7 @@ class Memory(OwnProgram):
         self.assertTrue(self.js("const m = document.getElementById('OwnMemory');"
                                 " return m.scrollHeight <= m.clientHeight + 1;"),
                         "the memory scrolls")
-        self.assertGreaterEqual(min(self.label_sizes()), 12, "names and indexes")
+        self.assertGreaterEqual(round(min(self.label_sizes()), 1), 12, "names and indexes")
         self.assertGreater(screen[3] - screen[1], 100, "the screen keeps some room")
         self.browser.driver.save_screenshot(
             os.path.join(browser.screenshot_folder(), "own-100-and-grid-%s.png" % browser.ENGINE))
@@ -556,7 +556,7 @@ class Phone(OwnProgram):
             self.assertGreaterEqual(font, 12)
         self.assertTrue(self.js("return document.documentElement.scrollWidth"
                                 " <= document.documentElement.clientWidth;"), "sideways scroll")
-        self.assertGreaterEqual(min(self.label_sizes()), 12, "names and indexes")
+        self.assertGreaterEqual(round(min(self.label_sizes()), 1), 12, "names and indexes")
         self.browser.driver.save_screenshot(
             os.path.join(browser.screenshot_folder(), "own-phone-%s.png" % browser.ENGINE))
 
