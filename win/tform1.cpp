@@ -600,11 +600,7 @@ void TForm1::bbShowClick() {
 }
 
 void TForm1::bbSampleClick() {
-  std::wstring program;
-  for (std::size_t k = 0; k < demo::kProgramLines.size(); ++k) {
-    program += (k > 0 ? L"\r\n" : L"") + Wide(demo::kProgramLines[k]);
-  }
-  ownPage_.SetText(program);
+  // The box keeps what was typed: the sample comes back on the first tab only.
   ownPage_.ClearError();
   core_->Load(nullptr);
   SelectTab(0);

@@ -82,7 +82,7 @@ class TForm1 : public demo::SceneView {
   void bbPauseAutoClick() { core_->bbPauseAutoClick(); }
   void Timer1Timer() { core_->Timer1Timer(); }
   // The third tab's buttons and list: the box's program shown (or its error), the sample
-  // again, a ready program put in the box and shown.
+  // again on the first tab (the box keeps its text), a ready program put in the box and shown.
   void bbShowClick();
   void bbSampleClick();
   void ReadyChosen(int ready);

@@ -1356,16 +1356,43 @@ void CellsLaidOut(Driver& d, Report& r) {
   r.End("cells laid out from the declarations");
 }
 
+// «Пример» shows the sample again and leaves the box as it is: shown, with an error, or only
+// typed, the learner's text stays for the next «Показать».
 void SampleAgain(Driver& d, Report& r) {
-  d.Form().SelectTab(2);
-  Type(d, BoxText(kTyped[1].text));
+  struct Before {
+    const char* name;
+    std::wstring text;
+    bool show;
+  };
+  const Before befores[] = {
+      {"a shown program", BoxText(kTyped[1].text), true},
+      {"a program with an error", BoxText("begin\n  x := 1\nend."), true},
+      {"a program typed and never shown", BoxText(kTyped[0].text), false},
+  };
+  for (const Before& before : befores) {
+    d.Form().SelectTab(2);
+    Type(d, before.text);
+    if (before.show) {
+      PressShow(d);
+    }
+    d.Form().SelectTab(2);
+    SendMessageW(d.Form().OwnPage().SampleButton(), BM_CLICK, 0, 0);
+    d.Pump(20);
+    const std::string after = std::string(" after ") + before.name;
+    r.Check(d.Form().Core().scene().program == nullptr, "the sample is not back" + after);
+    r.Check(d.Form().Tab() == 0, "the sample is not in front" + after);
+    r.Check(TextOf(d.Form().OwnPage().Box()) == before.text,
+            "the box lost its text" + after + ": " + Utf8(TextOf(d.Form().OwnPage().Box())));
+    r.Check(TextOf(d.Form().OwnPage().Message()).empty(),
+            "the message stays" + after + ": " + Utf8(TextOf(d.Form().OwnPage().Message())));
+  }
+  // The box's program still shows by «Показать» after the sample.
   PressShow(d);
+  r.Check(d.Form().Core().scene().program != nullptr && d.Form().Tab() == 0,
+          "the kept text does not show after the sample");
   d.Form().SelectTab(2);
   SendMessageW(d.Form().OwnPage().SampleButton(), BM_CLICK, 0, 0);
   d.Pump(20);
-  r.Check(d.Form().Core().scene().program == nullptr, "the sample is not back");
-  r.Check(d.Form().Tab() == 0, "the sample is not in front");
-  r.Check(TextOf(d.Form().OwnPage().Box()) == SampleText(), "the box does not hold the sample");
   r.Check(d.Form().Listing().Lines() == 15, "rows: " + std::to_string(d.Form().Listing().Lines()));
   r.Check(d.Form().Memory().Cells().size() == 12 && IsWindowVisible(d.Form().Component("z_i")) &&
               IsWindowVisible(d.Form().Component("Label2")) &&
