@@ -496,14 +496,31 @@ var ArrayLoopsPage = (function () {
 
     // A message under the box, in an alert of its own that readers say at once; none is
     // there while there is nothing to say.
+    // Just after the page has loaded (a link opened), a screen reader is still presenting
+    // the new document and drops an alert that comes that early: the message stands there
+    // at once, and becomes an alert a moment later.
+    var SETTLED = 2500;  // ms after the page's start
+    var pending = 0;
     function say(text) {
+      clearTimeout(pending);
       message.textContent = "";
-      if (text) {
-        var alert = document.createElement("div");
-        alert.setAttribute("role", "alert");
-        alert.textContent = text;
-        message.appendChild(alert);
+      if (!text) {
+        return;
       }
+      var alert = document.createElement("div");
+      alert.textContent = text;
+      message.appendChild(alert);
+      var early = SETTLED - performance.now();
+      if (early <= 0) {
+        alert.setAttribute("role", "alert");
+        return;
+      }
+      pending = setTimeout(function () {
+        // As a new element: a reader says an alert as it appears.
+        var later = alert.cloneNode(true);
+        later.setAttribute("role", "alert");
+        message.replaceChild(later, alert);
+      }, early);
     }
 
     // The offset in the box (UTF-16 units) of a 1-based line and column counted in code
