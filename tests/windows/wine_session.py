@@ -544,14 +544,16 @@ def program(prefix, exe_dir, table, shots, screen=SCREEN, framed=False, exe=None
     return 1 if failures else 0
 
 
-def listen(prefix, exe_dir):
-    """The real program file, heard by the test client in a process of its own."""
+def listen(prefix, exe_dir, *client_args):
+    """The real program file, heard by the test client in a process of its own; with "own",
+    while it shows programs typed into its third tab."""
     failures = []
     with Display() as display:
         env = environment(prefix, display.name)
         with started(prefix, env, str(Path(exe_dir) / "array-loops.exe")) as app:
             result = run_wine(prefix, display.name,
-                              [str(Path(exe_dir) / "screen_reader_client.exe")], timeout=400)
+                              [str(Path(exe_dir) / "screen_reader_client.exe"), *client_args],
+                              timeout=1100 if client_args else 400)
             lines = [l for l in result.stdout.decode("utf-8", "replace").splitlines()
                      if l.strip()]
             print("\n".join(lines), flush=True)

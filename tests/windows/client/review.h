@@ -38,13 +38,18 @@ namespace review {
 // The windows of the parts a review must meet, found by the listener.
 struct Parts {
   HWND window = nullptr, listing = nullptr, screen = nullptr;
-  std::vector<HWND> rows;  // line 1 first
-  std::array<HWND, demo::Scene::kCells> cells{};
+  std::vector<HWND> rows;   // line 1 first
+  std::vector<HWND> cells;  // in the order of the scene's cells, any number of them
+  // The first cell that next and previous lead through in screen order: the sample's i
+  // stands apart from its array, a learner's scalars lead on to the elements.
+  std::size_t firstInOrder = 0;
   std::array<HWND, demo::Scene::kButtons> buttons{};
   std::wstring screenName;  // the caption before the screen, which the system names it by
   // What a row and a cell should say in a scene, and a mark's word, as the test expects them.
   std::function<std::wstring(int, const demo::Scene&)> rowWords, cellWords;
   std::function<std::wstring(demo::Mark)> markWord;
+  // Brings a part into view where its panel scrolls, as a mouse has to; nothing by default.
+  std::function<void(HWND)> reveal;
 };
 
 // An object as a reader holds it: the object and a child id; it owns one reference.
@@ -343,7 +348,7 @@ inline std::vector<Seen> Walk(const Parts& p, console::Report& r, const std::str
   }
   met.push_back(See(at));
   bool home = false;
-  while (!home && met.size() < 600) {
+  while (!home && met.size() < 4000) {
     Step down = Navigate(at, NAVDIR_FIRSTCHILD);
     r.Check(down.error.empty(), when + ": first child of " + Said(met.back()) + ": " + down.error);
     if (down.to) {
@@ -408,9 +413,9 @@ inline void Review(const Parts& p, const std::string& when, const demo::Scene& s
                 (row ? Said(*row) : std::string("not at all")) + ", want '" + console::Utf8(want) +
                 "'");
   }
-  for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
-    const Seen* cell = find(p.cells[static_cast<std::size_t>(slot)]);
-    const std::wstring want = p.cellWords(slot, scene);
+  for (std::size_t slot = 0; slot < p.cells.size(); ++slot) {
+    const Seen* cell = find(p.cells[slot]);
+    const std::wstring want = p.cellWords(static_cast<int>(slot), scene);
     r.Check(cell != nullptr && cell->name == want,
             when + ": the walk met the cell " + console::Utf8(want) + " as " +
                 (cell ? Said(*cell) : std::string("nothing")));
@@ -440,13 +445,13 @@ inline void Review(const Parts& p, const std::string& when, const demo::Scene& s
     }
   }
   // A cell's line, as NVDA says a static text: name, value, description.
-  for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
-    const Seen* cell = find(p.cells[static_cast<std::size_t>(slot)]);
+  for (std::size_t slot = 0; slot < p.cells.size() && slot < scene.cells.size(); ++slot) {
+    const Seen* cell = find(p.cells[slot]);
     if (cell == nullptr) {
       continue;
     }
     const std::wstring line = cell->name + L" " + cell->value + L" " + cell->description;
-    const demo::CellScene& shown = scene.cells[static_cast<std::size_t>(slot)];
+    const demo::CellScene& shown = scene.cells[slot];
     const int values = Count(line, Wide(shown.text)), marks = Count(line, p.markWord(shown.mark));
     r.Check(values == 1 && marks == 1, when + ": the cell's line '" + console::Utf8(line) +
                                            "' holds its value " + std::to_string(values) +
@@ -485,7 +490,18 @@ inline void Review(const Parts& p, const std::string& when, const demo::Scene& s
     }
   };
   neighbours(p.rows);
-  neighbours(std::vector<HWND>(p.cells.begin() + 1, p.cells.end()));
+  if (p.firstInOrder < p.cells.size()) {
+    const std::vector<HWND> inOrder(p.cells.begin() + static_cast<std::ptrdiff_t>(p.firstInOrder),
+                                    p.cells.end());
+    neighbours(inOrder);
+    if (p.firstInOrder == 0) {
+      // A panel of cells alone: nothing before the first or after the last.
+      std::string error;
+      r.Check(sibling(inOrder.front(), NAVDIR_PREVIOUS, error) == nullptr && error.empty() &&
+                  sibling(inOrder.back(), NAVDIR_NEXT, error) == nullptr && error.empty(),
+              when + ": the first or last cell has a part beyond it " + error);
+    }
+  }
   {
     std::string error;
     r.Check(sibling(p.rows.front(), NAVDIR_PREVIOUS, error) == nullptr && error.empty() &&
@@ -516,6 +532,9 @@ inline void Review(const Parts& p, const std::string& when, const demo::Scene& s
   }
   // The mouse or a finger at the centre of every row, cell and button.
   const auto hit = [&](HWND hwnd, const std::wstring& want) {
+    if (p.reveal) {
+      p.reveal(hwnd);
+    }
     RECT rect{};
     GetWindowRect(hwnd, &rect);
     IAccessible* object = nullptr;
@@ -543,8 +562,8 @@ inline void Review(const Parts& p, const std::string& when, const demo::Scene& s
   for (std::size_t k = 0; k < p.rows.size(); ++k) {
     hit(p.rows[k], p.rowWords(static_cast<int>(k) + 1, scene));
   }
-  for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
-    hit(p.cells[static_cast<std::size_t>(slot)], p.cellWords(slot, scene));
+  for (std::size_t slot = 0; slot < p.cells.size(); ++slot) {
+    hit(p.cells[slot], p.cellWords(static_cast<int>(slot), scene));
   }
   for (int k = 0; k < demo::Scene::kButtons; ++k) {
     hit(p.buttons[static_cast<std::size_t>(k)], ButtonCaption(k));

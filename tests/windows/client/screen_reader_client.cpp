@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,8 @@
 #include "facts.h"
 #include "form1_controls.h"
 #include "narration.h"
+#include "own_page_controls.h"
+#include "own_program.h"
 #include "review.h"
 #include "shared_expectations.h"
 #include "text.h"
@@ -330,6 +333,17 @@ class Shadow {
     return expected;
   }
 
+  // A learner's program shown, as «Показать» shows it: its words, and the focus on Start.
+  Expected Load(std::shared_ptr<const demo::OwnProgram> program) {
+    Expected expected;
+    core_.Load(std::move(program));
+    expected.before = view_.before_;
+    expected.after = view_.after_;
+    expected.words = narrator_.Tell(expected.before, expected.after);
+    focus_ = demo::Button::Start;
+    return expected;
+  }
+
   const demo::Scene& Scene() const { return core_.scene(); }
   demo::Button Focus() const { return focus_; }
 
@@ -478,7 +492,8 @@ class Listener {
     parts.listing = GetDlgItemAnywhere(ComponentId("CodePanel"));
     parts.screen = screen_;
     parts.rows = rows_;
-    parts.cells = cells_;
+    parts.cells.assign(cells_.begin(), cells_.end());
+    parts.firstInOrder = 1;
     parts.buttons = buttons_;
     parts.screenName = ScreenName();
     parts.rowWords = RowWords;
@@ -488,6 +503,9 @@ class Listener {
     };
     return parts;
   }
+
+  // A part of the window by its control id, wherever it stands.
+  HWND Find(int id) const { return GetDlgItemAnywhere(id); }
 
   std::optional<demo::Button> ButtonOf(int id) const {
     for (int k = 0; k < demo::Scene::kButtons; ++k) {
@@ -666,9 +684,18 @@ void StartupTree(const Listener& l, const demo::Scene& idle, Report& r) {
 
 // ---- one press or tick ---------------------------------------------------------------------
 
+// The rows and cells a step is checked against: the sample's by the shared words, a learner's
+// program's by its own lines and cells.
+struct Vocabulary {
+  int lines = 15;
+  std::function<std::wstring(int, const demo::Scene&)> rowWords = RowWords;
+  std::function<int(int)> cellId = CellId;
+  std::function<std::wstring(int, const demo::Scene&)> cellWords = CellWords;
+};
+
 // What was heard from `from` on against what the shadow says the press should bring.
 void CheckStep(const Listener& l, const std::string& what, const Expected& e, std::size_t from,
-               Report& r) {
+               Report& r, const Vocabulary& v = Vocabulary()) {
   std::vector<std::wstring> live;
   std::map<int, std::vector<std::wstring>> names;
   std::multiset<int> values, descriptions;
@@ -720,16 +747,17 @@ void CheckStep(const Listener& l, const std::string& what, const Expected& e, st
   // Exactly the rows and cells that changed, each once, with its new name.
   std::map<int, std::wstring> changed;
   std::multiset<int> newValues, newMarks;
-  for (int line = 1; line <= 15; ++line) {
-    if (RowWords(line, e.before) != RowWords(line, e.after)) {
-      changed[ids::kRow + line] = RowWords(line, e.after);
+  for (int line = 1; line <= v.lines; ++line) {
+    if (v.rowWords(line, e.before) != v.rowWords(line, e.after)) {
+      changed[ids::kRow + line] = v.rowWords(line, e.after);
     }
   }
-  for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
+  const int cells = static_cast<int>(std::min(e.before.cells.size(), e.after.cells.size()));
+  for (int slot = 0; slot < cells; ++slot) {
     const demo::CellScene& was = e.before.cells[static_cast<std::size_t>(slot)];
     const demo::CellScene& now = e.after.cells[static_cast<std::size_t>(slot)];
     if (was != now) {
-      changed[CellId(slot)] = CellWords(slot, e.after);
+      changed[v.cellId(slot)] = v.cellWords(slot, e.after);
     }
     // A cell's name holds its caption and mark: no value or description of its own changes.
   }
@@ -743,11 +771,11 @@ void CheckStep(const Listener& l, const std::string& what, const Expected& e, st
   }
   for (const auto& [id, heard] : names) {
     const bool ours =
-        (id > ids::kRow && id <= ids::kRow + 15) ||
+        (id > ids::kRow && id <= ids::kRow + v.lines) ||
         std::any_of(changed.begin(), changed.end(), [&](const auto& c) { return c.first == id; });
     const bool cell = [&] {
-      for (int slot = 0; slot < demo::Scene::kCells; ++slot) {
-        if (CellId(slot) == id) {
+      for (int slot = 0; slot < cells; ++slot) {
+        if (v.cellId(slot) == id) {
           return true;
         }
       }
@@ -789,9 +817,420 @@ void CheckShown(const Listener& l, const std::string& what, const demo::Scene& s
   r.Check(screen.value == ScreenText(scene), what + ": the screen reads " + Quoted(screen.value));
 }
 
+// ---- a learner's own program ---------------------------------------------------------------
+
+int OwnControlId(const char* name) {
+  for (std::size_t k = 0; k < std::size(controls::kOwnComponents); ++k) {
+    if (std::strcmp(controls::kOwnComponents[k].name, name) == 0) {
+      return ids::kOwnPage + 1 + static_cast<int>(k);
+    }
+  }
+  return -1;
+}
+
+// The box's text as the window gives it, read from this process.
+std::wstring BoxText(HWND box) {
+  wchar_t text[4096] = {};
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(box, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                      30000, &got);
+  return text;
+}
+
+// LF as the box keeps it: CR LF.
+std::wstring AsTyped(const std::string& text) {
+  std::wstring typed;
+  for (const wchar_t c : Wide(text)) {
+    typed += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+  }
+  return typed;
+}
+
+// The programs a learner types, each for what it makes a reader hear.
+struct OwnCase {
+  const char* name;
+  const char* text;
+};
+
+// Tests that hold and fail, a swap, a loop that ends, and what is printed at the end.
+const OwnCase kSwaps{"one pass of a bubble sort",
+                     "var A: array[1..5] of integer = (1, 5, 4, 2, 3);\n"
+                     "  i, t: integer;\n"
+                     "begin\n"
+                     "  for i := 1 to 4 do\n"
+                     "    if A[i] > A[i + 1] then\n"
+                     "    begin\n"
+                     "      t := A[i];\n"
+                     "      A[i] := A[i + 1];\n"
+                     "      A[i + 1] := t\n"
+                     "    end;\n"
+                     "  writeln(A[5])\n"
+                     "end.\n"};
+// An index past the array's end: the run stops there with its message.
+const OwnCase kOutOfBounds{"an index out of bounds",
+                           "var A: array[0..9] of integer;\n"
+                           "  i: integer;\n"
+                           "begin\n"
+                           "  for i := 0 to 10 do\n"
+                           "    A[i] := i\n"
+                           "end.\n"};
+// The most cells the language takes in three groups: 16 scalars, 100 elements, a 10 x 10 grid.
+const OwnCase kLargest{"16 scalars, 100 elements and a 10 x 10 grid",
+                       "var i, j, s, c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, c13: "
+                       "integer;\n"
+                       "  A: array[1..100] of integer;\n"
+                       "  B: array[1..10, 1..10] of integer;\n"
+                       "begin\n"
+                       "  for i := 1 to 100 do\n"
+                       "    A[i] := i * 7 mod 10;\n"
+                       "  for i := 1 to 10 do\n"
+                       "    for j := 1 to 10 do\n"
+                       "      B[i, j] := A[i] + j;\n"
+                       "  s := A[3]\n"
+                       "end.\n"};
+// Texts «Показать» refuses: the message is said once, and the box keeps the caret.
+const OwnCase kRefused[] = {
+    {"a name never declared", "begin\n  x := 1\nend.\n"},
+    {"a fragment with no begin", "var i: integer;\ni := 1;\n"},
+    {"a missing semicolon", "var i, k: integer;\nbegin\n  i := 1\n  k := 2\nend.\n"},
+};
+
+class OwnListening {
+ public:
+  OwnListening(Listener& l, Report& r) : l_(l), r_(r) {}
+
+  // The third tab opened by the arrow keys on the tabs, as a learner opens it; its controls
+  // are there once it has been shown.
+  void Open() {
+    HWND tabs = l_.Find(ComponentId("PageControl1"));
+    for (int k = 0; k < 2; ++k) {
+      PostMessageW(tabs, WM_KEYDOWN, VK_RIGHT, 0);
+      PostMessageW(tabs, WM_KEYUP, VK_RIGHT, 0xC0000000);
+    }
+    PumpUntil(
+        [&] {
+          l_.Settle();
+          box_ = l_.Find(OwnControlId("ProgramEdit"));
+          return box_ != nullptr;
+        },
+        60000);
+    show_ = l_.Find(OwnControlId("bbShow"));
+    sample_ = l_.Find(OwnControlId("bbSample"));
+  }
+
+  bool Found() const { return box_ != nullptr && show_ != nullptr && sample_ != nullptr; }
+
+  // The text typed into the box and «Показать» pressed, as Ctrl+Enter in the box does.
+  void Press(HWND button) const {
+    PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+  }
+  void Type(const std::wstring& text) const {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(box_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                        30000, &ignored);
+  }
+
+  // What a reader hears of a refused text: its message once, the focus in the box.
+  void Refused(const OwnCase& c) {
+    const demo::Showing shown = demo::ShowProgram(c.text);
+    const std::wstring want = shown.error ? Wide(shown.error->message) : std::wstring();
+    r_.Check(!want.empty(), std::string(c.name) + ": the core takes it");
+    Type(AsTyped(c.text));
+    const std::size_t from = gHeard.size();
+    Press(show_);
+    r_.Check(PumpUntil([&] { return l_.LiveCount(from) >= 1; }, 30000),
+             std::string(c.name) + ": the message was not said");
+    l_.Settle();
+    NoteHeard(std::string("«Показать» with ") + c.name, from);
+    std::vector<std::wstring> live;
+    for (std::size_t k = from; k < gHeard.size(); ++k) {
+      if (gHeard[k].event == EVENT_OBJECT_LIVEREGIONCHANGED) {
+        live.push_back(gHeard[k].said.name);
+      }
+    }
+    r_.Check(live.size() == 1 && live.front() == want,
+             std::string(c.name) + ": said " + std::to_string(live.size()) + " times, first " +
+                 (live.empty() ? std::string("nothing") : Quoted(live.front())) + ", want " +
+                 Quoted(want));
+    r_.Check(l_.Focused() == box_, std::string(c.name) + ": the focus is not in the box");
+    r_.End(std::string("«Показать» refuses ") + c.name + ", said once");
+  }
+
+  // The program shown: the shadow loads it too, and the window says it is ready.
+  bool Show(const OwnCase& c) {
+    shadow_ = std::make_unique<Shadow>();
+    demo::Showing shown = demo::ShowProgram(c.text);
+    r_.Check(shown.program != nullptr, std::string(c.name) + ": the core refuses it");
+    if (!shown.program) {
+      return false;
+    }
+    program_ = shown.program;
+    const Expected e = shadow_->Load(shown.program);
+    Type(AsTyped(c.text));
+    const std::size_t from = gHeard.size();
+    Press(show_);
+    const bool came = PumpUntil(
+        [&] {
+          return l_.LiveCount(from) >= 1 && l_.Focused() == l_.ButtonWindow(demo::Button::Start);
+        },
+        30000);
+    r_.Check(came, std::string(c.name) + ": not shown ready for Start");
+    l_.Settle();
+    std::wstring live;
+    for (std::size_t k = from; k < gHeard.size() && live.empty(); ++k) {
+      if (gHeard[k].event == EVENT_OBJECT_LIVEREGIONCHANGED) {
+        live = gHeard[k].said.name;
+      }
+    }
+    r_.Check(live == Wide(e.words), std::string(c.name) + ": shown with " + Quoted(live) +
+                                        ", want " + Quoted(Wide(e.words)));
+    // Its parts, as the reader finds them now.
+    rows_.clear();
+    cells_.clear();
+    const demo::Scene& scene = shadow_->Scene();
+    for (int line = 1; line <= demo::LineCount(scene); ++line) {
+      rows_.push_back(l_.Find(ids::kRow + line));
+    }
+    for (int slot = 0; slot < demo::CellCount(scene); ++slot) {
+      cells_.push_back(l_.Find(ids::kCell + slot));
+    }
+    const bool all = std::none_of(rows_.begin(), rows_.end(), [](HWND h) { return !h; }) &&
+                     std::none_of(cells_.begin(), cells_.end(), [](HWND h) { return !h; });
+    r_.Check(all, std::string(c.name) + ": a row or a cell has no window");
+    return came && all;
+  }
+
+  Vocabulary Words() const {
+    Vocabulary v;
+    v.lines = static_cast<int>(rows_.size());
+    v.rowWords = [](int line, const demo::Scene& scene) {
+      return Wide(demo::RowSpeechOf(scene, line));
+    };
+    v.cellId = [](int slot) { return ids::kCell + slot; };
+    v.cellWords = [](int slot, const demo::Scene& scene) {
+      return Wide(demo::CellSpeechOf(scene, slot));
+    };
+    return v;
+  }
+
+  // One press of Space on the focused button, heard and checked against the shadow.
+  Expected Step(const std::string& what, bool check) {
+    const Expected e = shadow_->Do(Action{Act::Space});
+    const std::size_t from = gHeard.size();
+    l_.Key(VK_SPACE);
+    r_.Check(PumpUntil([&] { return l_.LiveCount(from) >= (e.words.empty() ? 0u : 1u); }, 30000),
+             what + ": the announcement did not come");
+    l_.Settle();
+    if (check) {
+      CheckStep(l_, what, e, from, r_, Words());
+      CheckShown(l_, what, e.after, r_);
+    }
+    return e;
+  }
+
+  bool Running() const {
+    return shadow_->Scene().enabled[static_cast<std::size_t>(demo::Button::Next)];
+  }
+
+  // Every step by Space to the run's end; the words of each step, in order.
+  std::vector<std::string> RunByKeys(const OwnCase& c) {
+    std::vector<std::string> said;
+    int steps = 0;
+    do {
+      const Expected e = Step(std::string(c.name) + ", step " + std::to_string(steps), true);
+      said.push_back(e.words);
+      // A step that wrote a cell and tested nothing starts with the cell it wrote.
+      for (std::size_t slot = 0; slot < e.after.cells.size() && e.after.note.empty(); ++slot) {
+        const bool wrote = e.after.cells[slot].mark == demo::Mark::Written &&
+                           e.after.step != e.before.step && steps > 0 &&
+                           e.before.cells.size() == e.after.cells.size() &&
+                           e.before.cells[slot].text != e.after.cells[slot].text;
+        if (wrote && Running()) {
+          const std::string name = demo::CellName(e.after, static_cast<int>(slot));
+          r_.Check(e.words.rfind(name + " ", 0) == 0,
+                   std::string(c.name) + ": the step that wrote " + name + " says " + e.words);
+        }
+      }
+      ++steps;
+    } while (Running() && steps < 400);
+    r_.Check(l_.Focused() == l_.ButtonWindow(demo::Button::Start),
+             std::string(c.name) + ": after the run the focus is elsewhere");
+    Print("note " + std::string(c.name) + ": " + std::to_string(steps) + " presses, each heard");
+    return said;
+  }
+
+  review::Parts Parts() const {
+    review::Parts parts = l_.ReviewParts();
+    parts.rows = rows_;
+    parts.cells = cells_;
+    parts.firstInOrder = 0;
+    parts.rowWords = [](int line, const demo::Scene& scene) {
+      return Wide(demo::RowSpeechOf(scene, line));
+    };
+    parts.cellWords = [](int slot, const demo::Scene& scene) {
+      return Wide(demo::CellSpeechOf(scene, slot));
+    };
+    // The panel of the cells scrolls where they do not fit: as a learner would scroll it
+    // before pointing at a cell.
+    parts.reveal = [](HWND part) {
+      HWND panel = GetParent(part);
+      if (GetDlgCtrlID(panel) != ids::kOwnMemory) {
+        return;
+      }
+      for (int k = 0; k < 400; ++k) {
+        const RECT cell = review::Drawn(part), view = review::Drawn(panel);
+        const WPARAM way = cell.top < view.top         ? SB_LINEUP
+                           : cell.bottom > view.bottom ? SB_LINEDOWN
+                                                       : SB_ENDSCROLL;
+        if (way == SB_ENDSCROLL) {
+          return;
+        }
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(panel, WM_VSCROLL, way, 0, SMTO_NORMAL, 30000, &ignored);
+      }
+    };
+    return parts;
+  }
+
+  void Review(const std::string& when, std::size_t from) {
+    review::Review(Parts(), when, shadow_->Scene(), EarlierWords(from), r_);
+    r_.End("a review " + when);
+  }
+
+  // «Пример»: the sample again on the first tab, said; the box keeps the learner's text.
+  void Sample() {
+    const std::wstring typed = BoxText(box_);
+    const std::size_t from = gHeard.size();
+    const Expected e = shadow_->Load(nullptr);
+    Press(sample_);
+    r_.Check(PumpUntil([&] { return l_.LiveCount(from) >= 1; }, 30000),
+             "«Пример»: nothing was said");
+    l_.Settle();
+    std::wstring live;
+    for (std::size_t k = from; k < gHeard.size() && live.empty(); ++k) {
+      if (gHeard[k].event == EVENT_OBJECT_LIVEREGIONCHANGED) {
+        live = gHeard[k].said.name;
+      }
+    }
+    r_.Check(live == Wide(e.words), "«Пример» says " + Quoted(live));
+    r_.Check(BoxText(box_) == typed, "«Пример» changed the box to " + Quoted(BoxText(box_)));
+    for (int line = 1; line <= 15; ++line) {
+      const Said row = ReadWindow(l_.Find(ids::kRow + line));
+      r_.Check(row.name == RowWords(line, shadow_->Scene()),
+               "«Пример»: row " + std::to_string(line) + " reads " + Quoted(row.name));
+    }
+    r_.End("«Пример» brings the sample back and keeps the box");
+  }
+
+  Listener& l_;
+  Report& r_;
+  HWND box_ = nullptr, show_ = nullptr, sample_ = nullptr;
+  std::unique_ptr<Shadow> shadow_;
+  std::shared_ptr<const demo::OwnProgram> program_;
+  std::vector<HWND> rows_, cells_;
+};
+
+bool Contains(const std::vector<std::string>& said, const std::string& part) {
+  return std::any_of(said.begin(), said.end(),
+                     [&](const std::string& s) { return s.find(part) != std::string::npos; });
+}
+
+std::string Joined(const std::vector<std::string>& said) {
+  std::string all;
+  for (const std::string& s : said) {
+    all += (all.empty() ? "" : " | ") + s;
+  }
+  return all;
+}
+
+int ListenToOwnPrograms(Listener& l, Report& r) {
+  OwnListening own(l, r);
+  own.Open();
+  if (!own.Found()) {
+    Print("FAIL the third tab's box or buttons are not there");
+    return 1;
+  }
+  for (const OwnCase& c : kRefused) {
+    own.Refused(c);
+  }
+
+  if (own.Show(kSwaps)) {
+    const std::size_t from = gHeard.size();
+    const std::vector<std::string> said = own.RunByKeys(kSwaps);
+    // What a listener must hear of this program, beside the shadow's words for each step.
+    struct Heard {
+      const char* what;
+      std::string part;
+    };
+    const Heard heard[] = {
+        {"a test that fails", "A[1] > A[2]: нет"},
+        {"a test that holds", "A[2] > A[3]: да"},
+        {"the loop's end", ": нет, цикл окончен"},
+        {"the swapped element written", "A[2] "},
+    };
+    for (const Heard& h : heard) {
+      r.Check(Contains(said, h.part),
+              std::string(kSwaps.name) + ": " + h.what + " is never said; heard " + Joined(said));
+    }
+    r.Check(!said.empty() && said.back() == demo::kEndMessage,
+            std::string(kSwaps.name) + ": the run ends with " +
+                (said.empty() ? std::string("nothing") : said.back()));
+    r.End(std::string("every step of ") + kSwaps.name);
+    own.Review("after the end of " + std::string(kSwaps.name), from);
+  }
+
+  if (own.Show(kOutOfBounds)) {
+    const std::vector<std::string> said = own.RunByKeys(kOutOfBounds);
+    r.Check(!said.empty() && said.back().rfind("Ошибка в строке 5", 0) == 0 &&
+                said.back().find("индекс 10") != std::string::npos,
+            std::string(kOutOfBounds.name) + ": the run ends with " +
+                (said.empty() ? std::string("nothing") : said.back()));
+    r.End(std::string("every step of ") + kOutOfBounds.name + ", the run-time error said");
+  }
+
+  if (own.Show(kLargest)) {
+    std::size_t from = gHeard.size();
+    // Start, then every step until A[3] is written.
+    const auto a3 = static_cast<std::size_t>(own.program_->scalars + 2);
+    int steps = 0;
+    for (; own.Running() || steps == 0; ++steps) {
+      from = gHeard.size();
+      own.Step(std::string(kLargest.name) + ", step " + std::to_string(steps), true);
+      if (own.shadow_->Scene().cells[a3].mark == demo::Mark::Written || steps > 20) {
+        break;
+      }
+    }
+    const demo::Scene& now = own.shadow_->Scene();
+    r.Check(now.cells[static_cast<std::size_t>(a3)].mark == demo::Mark::Written,
+            std::string(kLargest.name) + ": A[3] is not the cell just written");
+    own.Review("with A[3] just written among " + std::string(kLargest.name), from);
+    // A cell's parts, as NVDA reads a static text.
+    const Said cell = ReadWindow(own.cells_[static_cast<std::size_t>(a3)]);
+    r.Check(cell.name.rfind(L"A[3] ", 0) == 0 && review::Count(cell.name, L"запись") == 1 &&
+                review::Count(cell.name, Wide(now.cells[static_cast<std::size_t>(a3)].text)) == 1,
+            "A[3] reads " + Quoted(cell.name));
+    r.End("a cell of 100 reads its name, value and mark");
+    // On to the grid, every step heard, until its first cell is written.
+    const auto grid = static_cast<std::size_t>(now.program->scalars + 100);
+    for (++steps; own.Running() && steps < 400 &&
+                  own.shadow_->Scene().cells[grid].mark != demo::Mark::Written;
+         ++steps) {
+      from = gHeard.size();
+      own.Step(std::string(kLargest.name) + ", step " + std::to_string(steps), true);
+    }
+    r.Check(own.shadow_->Scene().cells[grid].mark == demo::Mark::Written,
+            std::string(kLargest.name) + ": B[1,1] was never written");
+    r.End(std::string("the steps of ") + kLargest.name);
+    own.Review("with B[1,1] just written among " + std::string(kLargest.name), from);
+  }
+  own.Sample();
+  return 0;
+}
+
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
   // A reader's thread: a single-threaded apartment that pumps messages while it waits.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -819,6 +1258,14 @@ int wmain() {
   r.Check(PumpUntil([&] { return l.Focused() == l.ButtonWindow(demo::Button::Start); }, 30000),
           "the focus is not on Start at start-up");
   r.End("the focus at start-up");
+
+  // A learner's own programs, typed into the third tab's box.
+  if (argc > 1 && std::wstring(argv[1]) == L"own") {
+    ListenToOwnPrograms(l, r);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    CoUninitialize();
+    return r.Failed() ? 1 : 0;
+  }
 
   std::vector<Action> history;
   auto shadow = std::make_unique<Shadow>();
