@@ -87,6 +87,14 @@ void OwnProgramPage::Create(HINSTANCE instance, HWND form, HWND tabs, const wcha
                           WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, form,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kOwnPage)), instance,
                           param);
+  instance_ = instance;
+}
+
+void OwnProgramPage::Realize() {
+  if (Realized() || page_ == nullptr) {
+    return;
+  }
+  HINSTANCE instance = instance_;
   const std::size_t count = std::size(controls::kOwnComponents);
   controls_.assign(count, nullptr);
   for (std::size_t k = 0; k < count; ++k) {
@@ -142,12 +150,25 @@ void OwnProgramPage::Create(HINSTANCE instance, HWND form, HWND tabs, const wcha
   }
   if (HWND box = Box()) {
     SetWindowSubclass(box, BoxKeys, 0, reinterpret_cast<DWORD_PTR>(ShowButton()));
+    SetWindowTextW(box, text_.c_str());
+    text_.clear();
   }
+  LayoutControls();
 }
 
 void OwnProgramPage::Layout(const RECT& page, int dpi) {
+  place_ = page;
+  dpi_ = dpi;
   SetWindowPos(page_, nullptr, page.left, page.top, page.right - page.left, page.bottom - page.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
+  LayoutControls();
+}
+
+void OwnProgramPage::LayoutControls() {
+  if (!Realized()) {
+    return;
+  }
+  const int dpi = dpi_;
   std::vector<gdi::Font> retired = std::move(fonts_);
   fonts_.clear();
   const auto scale = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
@@ -220,11 +241,17 @@ OwnProgramPage::Action OwnProgramPage::OnCommand(HWND control, int code) {
 }
 
 int OwnProgramPage::Chosen() const {
+  if (List() == nullptr) {
+    return -1;
+  }
   return static_cast<int>(SendMessageW(List(), CB_GETCURSEL, 0, 0));
 }
 
 std::wstring OwnProgramPage::Text() const {
   HWND box = Box();
+  if (box == nullptr) {
+    return text_;
+  }
   const auto length = GetWindowTextLengthW(box);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   GetWindowTextW(box, text.data(), length + 1);
@@ -233,10 +260,15 @@ std::wstring OwnProgramPage::Text() const {
 }
 
 void OwnProgramPage::SetText(const std::wstring& text) {
-  SetWindowTextW(Box(), text.c_str());
+  if (HWND box = Box()) {
+    SetWindowTextW(box, text.c_str());
+  } else {
+    text_ = text;
+  }
 }
 
 void OwnProgramPage::ShowError(const std::wstring& message, int line, int column) {
+  Realize();
   SetWindowTextW(Message(), message.c_str());
   HWND box = Box();
   const std::wstring text = Text();

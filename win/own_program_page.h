@@ -22,9 +22,13 @@ class OwnProgramPage {
  public:
   enum class Action { None, Show, Sample, Ready };
 
-  // The page as a panel of the window's (panelClass, made with param), its tab after the
-  // others, and the controls on it.
+  // The page as a panel of the window's (panelClass, made with param) and its tab after the
+  // others. Its controls wait for Realize: a learner who never opens the tab pays nothing
+  // for them at start-up.
   void Create(HINSTANCE instance, HWND form, HWND tabs, const wchar_t* panelClass, void* param);
+  // The controls on the page, made once, when the tab is first shown.
+  void Realize();
+  bool Realized() const { return !controls_.empty(); }
   // At the window's dpi, the page where the others stand (in the window's client area).
   void Layout(const RECT& page, int dpi);
 
@@ -56,7 +60,13 @@ class OwnProgramPage {
   HBRUSH Colours(HWND control, HDC dc, look::Brushes& brushes) const;
 
  private:
+  void LayoutControls();
+
+  HINSTANCE instance_ = nullptr;
   HWND page_ = nullptr;
+  RECT place_{};
+  int dpi_ = 96;
+  std::wstring text_;           // the box's text while it is not made yet
   std::vector<HWND> controls_;  // one per row of the page's table, or null where left out
   std::vector<gdi::Font> fonts_;
   int applied_ = -1;

@@ -668,6 +668,10 @@ void TForm1::OnCommand(HWND control, int code) {
 
 void TForm1::OnTabChanged() {
   const int selected = TabCtrl_GetCurSel(tabs_);
+  if (selected >= 0 && static_cast<std::size_t>(selected) < pages_.size() &&
+      pages_[static_cast<std::size_t>(selected)] == ownPage_.Page()) {
+    ownPage_.Realize();
+  }
   for (std::size_t k = 0; k < pages_.size(); ++k) {
     ShowWindow(pages_[k], static_cast<int>(k) == selected ? SW_SHOW : SW_HIDE);
   }

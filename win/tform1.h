@@ -56,7 +56,11 @@ class TForm1 : public demo::SceneView {
   HWND Row(int line) const { return listing_.Row(line); }
   const CodeListing& Listing() const { return listing_; }
   const MemoryCells& Memory() const { return cells_; }
-  OwnProgramPage& OwnPage() { return ownPage_; }
+  // The third tab's page, its controls made as if it had been shown.
+  OwnProgramPage& OwnPage() {
+    ownPage_.Realize();
+    return ownPage_;
+  }
   // The tab in front, 0 for the demonstration.
   int Tab() const;
   void SelectTab(int tab);
