@@ -594,7 +594,6 @@ var ArrayLoopsPage = (function () {
       var encoded = hash.slice(PREFIX.length);
       var text;
       if (encoded.length > LINK_MOST) {
-        text = null;
         failed("Ссылка слишком длинная: в ней может быть программа не длиннее "
                + ArrayLoopsFacts.maxChars + " символов.");
         return;
