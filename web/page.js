@@ -330,13 +330,26 @@ var ArrayLoopsPage = (function () {
       box.style.overflow = "visible";
       // The names and indexes no smaller than the least text size at this scale.
       box.style.setProperty("--least", Math.ceil(MIN_TEXT * 100 / scale) / 100 + "px");
-      var size = CELL_MOST;
-      for (; size > least; size -= 2) {
+      function fits(size) {
         box.style.setProperty("--s", size + "px");
-        if (box.scrollWidth <= box.clientWidth && (column || box.offsetHeight <= most)) {
-          break;
+        return box.scrollWidth <= box.clientWidth && (column || box.offsetHeight <= most);
+      }
+      // The sizes from CELL_MOST down in steps of 2, to the first at or below the least, which
+      // is taken whether it fits or not. Smaller cells never need more room, so the largest
+      // that fits is found by halving: each try lays out the whole memory, and a few hundred
+      // cells make that the cost of «Показать».
+      var steps = Math.max(0, Math.ceil((CELL_MOST - least) / 2));
+      var low = 0;
+      var high = steps;
+      while (low < high) {
+        var middle = (low + high) >> 1;
+        if (fits(CELL_MOST - 2 * middle)) {
+          high = middle;
+        } else {
+          low = middle + 1;
         }
       }
+      var size = CELL_MOST - 2 * low;
       box.style.setProperty("--s", size + "px");
       box.style.overflow = "";
       var height = column ? box.offsetHeight : Math.min(box.offsetHeight, most);
@@ -680,12 +693,19 @@ var ArrayLoopsPage = (function () {
       show();
     }
 
-    // Tab leaves the box, as everywhere on the page; Ctrl+Tab types a tab.
+    // Tab leaves the box, as everywhere on the page; Ctrl+Tab types a tab, and Ctrl+Enter
+    // is «Показать», as in the desktop programs.
     edit.addEventListener("keydown", function (event) {
-      if (event.key === "Tab" && event.ctrlKey && !event.altKey && !event.metaKey) {
+      if (!event.ctrlKey || event.altKey || event.metaKey) {
+        return;
+      }
+      if (event.key === "Tab") {
         event.preventDefault();
         edit.setRangeText("\t", edit.selectionStart, edit.selectionEnd, "end");
         edit.dispatchEvent(new Event("input", { bubbles: true }));
+      } else if (event.key === "Enter" && !event.shiftKey) {
+        event.preventDefault();
+        show();
       }
     });
 

@@ -217,6 +217,19 @@ class ThirdTab(OwnProgram):
         self.assertEqual(self.browser.focused(), "ProgramEdit")
         self.assertTrue(self.box().startswith("\tprogram"), self.box()[:20])
 
+    def test_ctrl_enter_in_the_box_shows_the_program(self):
+        self.open_tab()
+        before = self.box()
+        self.js("const e = document.getElementById('ProgramEdit'); e.focus();"
+                "e.setSelectionRange(0, 0);")
+        down = {"type": "rawKeyDown", "key": "Enter", "code": "Enter",
+                "windowsVirtualKeyCode": 13, "nativeVirtualKeyCode": 13, "modifiers": 2}
+        self.browser.cdp("Input.dispatchKeyEvent", down)
+        self.browser.cdp("Input.dispatchKeyEvent", dict(down, type="keyUp"))
+        self.assertFalse(self.js("return document.getElementById('TabSheet1').hidden;"))
+        self.assertEqual(self.browser.focused(), "bbStart")
+        self.assertEqual(self.box(), before, "no line break typed")
+
 
 class Showing(OwnProgram):
     def test_show_brings_the_program_to_the_first_page(self):
