@@ -9,7 +9,9 @@ high-contrast question with "on", steps it to a moment with a current line in a 
 a written and an unmarked cell, an enabled and a disabled button, and says where its parts
 stand. The screenshot is then read part by part: the most common colour is what a part stands
 on, its ink the colour of highest contrast against that; every text must reach 4.5 : 1, every
-colour must be one of the scheme's, and the states of a kind must differ.
+colour must be one of the scheme's, and the states of a kind must differ. Then the same for the third tab, with the message of a
+refused text under the box, and for a learner's program, its listing and its cells stepped to
+a read, a written and an unmarked one (read_page, read_own).
 """
 
 from collections import Counter
@@ -141,17 +143,21 @@ def read_parts(image, places, checkpoint):
     return texts
 
 
+KINDS = {
+    "lines": ["the current line", "a line of the block", "a line outside the block"],
+    "cells": ["an unmarked cell", "a read cell", "a written cell"],
+    "buttons": ["an enabled button", "a disabled button"],
+}
+
+
 def same_looks(texts):
     """The states of a kind that look like one another; each must differ from the rest."""
     failures = []
-    kinds = {
-        "lines": ["the current line", "a line of the block", "a line outside the block"],
-        "cells": ["an unmarked cell", "a read cell", "a written cell"],
-        "buttons": ["an enabled button", "a disabled button"],
-    }
-    for kind, states in kinds.items():
+    for kind, states in KINDS.items():
         looks = {}
         for state in states:
+            if state not in texts:
+                continue
             part = texts[state]
             look = (part.background, part.ink) + ((part.edge,) if kind == "cells" else ())
             if look in looks:
@@ -165,6 +171,11 @@ def check(image, places, checkpoint, scheme, near=0):
     colour within it of one of the scheme's in every channel counts as the scheme's (a
     style's shading of a face), and so does an ink that is one of the scheme's blended at
     least half into its ground (antialiased strokes too thin to reach their full colour)."""
+    return check_texts(read_parts(image, places, checkpoint), scheme, near)
+
+
+def check_texts(texts, scheme, near=0):
+    """The failures of the texts read, and a note of each, as check() gives them."""
     failures, notes = [], []
     allowed = set(SCHEMES[scheme].values())
 
@@ -179,7 +190,6 @@ def check(image, places, checkpoint, scheme, near=0):
         return any(close(colour, [g + t / 20 * (c - g) for g, c in zip(ground[:3], c)])
                    for c in allowed for t in range(10, 21))
 
-    texts = read_parts(image, places, checkpoint)
     for what, part in texts.items():
         notes.append("%s: %r" % (what, part))
         if part.ratio() < 4.5:
@@ -192,5 +202,47 @@ def check(image, places, checkpoint, scheme, near=0):
     return failures + same_looks(texts), notes
 
 
-def shot_name(shots, scheme):
-    return Path(shots) / ("windows-high-contrast-%s.png" % scheme)
+def read_page(image, places):
+    """The third tab's texts with a refused text in the box and its message under it."""
+    page = places["page"]
+
+    def face(name, inset):
+        return Part(image, page[name], inset=inset)
+
+    return {
+        "the caption Label20": face("Label20", 0),
+        "the caption Label21": face("Label21", 0),
+        "the message under the box": face("ErrorText", 0),
+        "the box": face("ProgramEdit", 4),
+        "the button «Показать»": face("bbShow", 4),
+        "the button «Пример»": face("bbSample", 4),
+    }
+
+
+def read_own(image, places):
+    """A learner's program's listing and cells at a step with a read, a written and an
+    unmarked cell: each state, a scalar's name over its cell and an element's index under."""
+    rows, numbers, cells, marks = places["rows"], places["numbers"], places["cells"], places["marks"]
+    current, block = places["line"], places["block"]
+    texts = {"the current line": Part(image, rows[current - 1])}
+    active = [line for line in block if line != current]
+    if active:
+        texts["a line of the block"] = Part(image, rows[active[0] - 1])
+    plain = [line for line in range(1, len(rows) + 1)
+             if line != current and line not in block and rows[line - 1][2] - rows[line - 1][0] > 8]
+    if plain:
+        texts["a line outside the block"] = Part(image, rows[plain[0] - 1])
+        texts["a line number"] = Part(image, numbers[plain[0] - 1])
+    for mark, state in (("N", "an unmarked cell"), ("R", "a read cell"), ("W", "a written cell")):
+        texts[state] = Part(image, cells[marks.index(mark)], inset=6)
+    # The names and indexes are painted on the panel, over and under the cells.
+    l, t, r, b = cells[0]
+    above = max(2, (b - t) * 16 // 28)
+    texts["a scalar's name"] = Part(image, [l, t - above, r, t], inset=0)
+    l, t, r, b = cells[places["scalars"]]
+    texts["an element's index"] = Part(image, [l, b, r, b + (b - t) // 2], inset=0)
+    return texts
+
+
+def shot_name(shots, scheme, part=""):
+    return Path(shots) / ("windows-high-contrast-%s%s.png" % (scheme, part))

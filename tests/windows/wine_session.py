@@ -641,7 +641,6 @@ def contrast(prefix, exe_dir, table, shots):
         colours.write_text(high_contrast.registry_file(scheme), encoding="utf-8")
         run_wine(prefix, None, ["regedit", "/S", windows_path(colours)], timeout=120)
         stop_server(prefix)
-        shot = high_contrast.shot_name(shots, scheme)
         with Display() as display:
             launcher = subprocess.Popen(
                 [wine_binary(), str(Path(exe_dir) / "high_contrast_launcher.exe"),
@@ -649,32 +648,45 @@ def contrast(prefix, exe_dir, table, shots):
                 env=environment(prefix, display.name), stdin=subprocess.PIPE,
                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             try:
-                places = None
-                for line in iter(launcher.stdout.readline, b""):
-                    text = line.decode("utf-8", "replace").strip()
-                    if text.startswith("{"):
-                        places = json.loads(text)
+                # The sample at its moment, the third tab with a refused text, a learner's
+                # program at a read, a written and an unmarked cell.
+                views = (("", lambda image, places: high_contrast.check(
+                              image, places, moment, scheme)),
+                         ("-page", lambda image, places: high_contrast.check_texts(
+                              high_contrast.read_page(image, places), scheme)),
+                         ("-own", lambda image, places: high_contrast.check_texts(
+                              high_contrast.read_own(image, places), scheme)))
+                for k, (part, read) in enumerate(views):
+                    if k > 0:
+                        launcher.stdin.write(b"more\n")
+                        launcher.stdin.flush()
+                    places = None
+                    for line in iter(launcher.stdout.readline, b""):
+                        text = line.decode("utf-8", "replace").strip()
+                        if text.startswith("{"):
+                            places = json.loads(text)
+                            break
+                        print(text, flush=True)
+                    if places is None:
+                        failures.append("%s%s: the launcher gave no places" % (scheme, part))
                         break
-                    print(text, flush=True)
-                if places is None:
-                    failures.append("%s: the launcher gave no places" % scheme)
-                    continue
-                # Painted: two screenshots in a row alike, or a generous time gone.
-                previous, deadline = None, time.monotonic() + 60
-                while True:
-                    subprocess.run(["import", "-display", display.name, "-window", "root",
-                                    str(shot)], check=True)
-                    data = shot.read_bytes()
-                    if data == previous or time.monotonic() > deadline:
-                        break
-                    previous = data
-                    time.sleep(0.5)
-                image = Image.open(shot).convert("RGB")
-                found, notes = high_contrast.check(image, places, moment, scheme)
-                for note in notes:
-                    print("note %s: %s" % (scheme, note))
-                failures += ["%s: %s" % (scheme, f) for f in found]
-                print("note screenshot %s" % shot, flush=True)
+                    shot = high_contrast.shot_name(shots, scheme, part)
+                    # Painted: two screenshots in a row alike, or a generous time gone.
+                    previous, deadline = None, time.monotonic() + 60
+                    while True:
+                        subprocess.run(["import", "-display", display.name, "-window", "root",
+                                        str(shot)], check=True)
+                        data = shot.read_bytes()
+                        if data == previous or time.monotonic() > deadline:
+                            break
+                        previous = data
+                        time.sleep(0.5)
+                    image = Image.open(shot).convert("RGB")
+                    found, notes = read(image, places)
+                    for note in notes:
+                        print("note %s%s: %s" % (scheme, part, note))
+                    failures += ["%s%s: %s" % (scheme, part, f) for f in found]
+                    print("note screenshot %s" % shot, flush=True)
             finally:
                 try:
                     out, _ = launcher.communicate(b"\n", timeout=120)
@@ -686,8 +698,9 @@ def contrast(prefix, exe_dir, table, shots):
     for failure in failures:
         print("FAIL " + failure)
     if not failures:
-        print("ok High Contrast Black and White: every text at least 4.5 : 1, the system's "
-              "colours only, every state its own look")
+        print("ok High Contrast Black and White, the sample, the third tab and a learner's "
+              "cells: every text at least 4.5 : 1, the system's colours only, every state its "
+              "own look")
     return 1 if failures else 0
 
 

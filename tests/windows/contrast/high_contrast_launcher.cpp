@@ -3,8 +3,10 @@
 // question is that one, the answer written and the call returned; every other call goes on
 // to the function itself. The program has no switch of its own for this; Wine always says
 // "off". Once the window stands, it presses Start and Next as often as asked, prints where
-// every part stands on the screen as one JSON line, and closes the window when a line comes
-// on its input.
+// every part stands on the screen as one JSON line, and waits for a line on its input. A
+// line "more" goes on to the third tab with a refused text and its message under the box,
+// then to a learner's program stepped to a read, a written and an unmarked cell, a JSON line
+// for each; any other line, or the input's end, closes the window.
 //
 //   high_contrast_launcher PROGRAM NEXT_CLICKS
 
@@ -14,14 +16,22 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console.h"
 #include "control_ids.h"
+#include "demonstration.h"
 #include "facts.h"
 #include "form1_controls.h"
+#include "interfaces.h"
+#include "own_page_controls.h"
+#include "own_program.h"
+#include "scene.h"
+#include "text.h"
 
 namespace {
 
@@ -154,6 +164,212 @@ std::string Box(HWND hwnd) {
   return text;
 }
 
+int OwnControlId(const char* name) {
+  for (std::size_t k = 0; k < std::size(controls::kOwnComponents); ++k) {
+    if (std::strcmp(controls::kOwnComponents[k].name, name) == 0) {
+      return ids::kOwnPage + 1 + static_cast<int>(k);
+    }
+  }
+  return -1;
+}
+
+// A name never declared: «Показать» refuses it with a message under the box.
+constexpr char kRefused[] = "begin\n  x := 1\nend.\n";
+// Scalars and an array, stepped until one cell is read, one written and one untouched.
+constexpr char kOwn[] =
+    "var i, s, k: integer;\n"
+    "  A: array[1..5] of integer;\n"
+    "begin\n"
+    "  for i := 1 to 5 do\n"
+    "    A[i] := i * 2;\n"
+    "  s := A[2];\n"
+    "  k := s + 1\n"
+    "end.\n";
+
+class Recorder : public demo::SceneView {
+ public:
+  void Show(const demo::Scene&, const demo::Scene&) override {}
+};
+
+class Clock : public demo::StepTimer {
+ public:
+  bool Enabled() const override { return on_; }
+  void SetEnabled(bool enabled) override { on_ = enabled; }
+
+ private:
+  bool on_ = false;
+};
+
+bool HasMark(const demo::Scene& scene, demo::Mark mark) {
+  for (const demo::CellScene& cell : scene.cells) {
+    if (cell.mark == mark) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The presses of Next after Start that bring the core to the first step with all three marks
+// among the program's cells, and the scene then; -1 where none does.
+int ClicksToMarks(const std::shared_ptr<const demo::OwnProgram>& program, demo::Scene& scene) {
+  Recorder view;
+  Clock clock;
+  demo::Demonstration core(view, clock);
+  core.Prepare();
+  core.Load(program);
+  core.bbStartClick();
+  for (int clicks = 0; clicks < 200; ++clicks) {
+    const demo::Scene& now = core.scene();
+    if (HasMark(now, demo::Mark::Read) && HasMark(now, demo::Mark::Written) &&
+        HasMark(now, demo::Mark::None)) {
+      scene = now;
+      return clicks;
+    }
+    core.bbNextClick();
+  }
+  return -1;
+}
+
+std::wstring AsTyped(const char* text) {
+  std::wstring typed;
+  for (wchar_t c : Wide(text)) {
+    if (c == L'\n') {
+      typed += L'\r';
+    }
+    typed += c;
+  }
+  return typed;
+}
+
+bool WaitFor(HWND window, const std::function<bool()>& done) {
+  DWORD_PTR ignored = 0;
+  for (int k = 0; k < 600; ++k) {
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored);
+    if (done()) {
+      return true;
+    }
+    Sleep(100);
+  }
+  return false;
+}
+
+void Painted(HWND window) {
+  DWORD_PTR ignored = 0;
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored);
+}
+
+// The next line of the input: "more" goes on, anything else closes.
+bool More() {
+  std::string line;
+  return static_cast<bool>(std::getline(std::cin, line)) && line.rfind("more", 0) == 0;
+}
+
+// The third tab opened, the refused text in the box and «Показать» pressed: where the page's
+// controls stand.
+bool ShowPage(HWND window) {
+  DWORD_PTR ignored = 0;
+  HWND tabs = Part(window, ComponentId("PageControl1"));
+  for (int k = 0; k < 2; ++k) {
+    PostMessageW(tabs, WM_KEYDOWN, VK_RIGHT, 0);
+    PostMessageW(tabs, WM_KEYUP, VK_RIGHT, 0xC0000000);
+  }
+  HWND box = nullptr;
+  if (!WaitFor(window, [&] {
+        box = Part(window, OwnControlId("ProgramEdit"));
+        return box != nullptr && IsWindowVisible(box);
+      })) {
+    Print("FAIL the third tab did not open");
+    return false;
+  }
+  const std::wstring text = AsTyped(kRefused);
+  SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                      60000, &ignored);
+  SendMessageTimeoutW(Part(window, OwnControlId("bbShow")), BM_CLICK, 0, 0, SMTO_NORMAL, 60000,
+                      &ignored);
+  HWND message = Part(window, OwnControlId("ErrorText"));
+  if (!WaitFor(window, [&] { return GetWindowTextLengthW(message) > 0; })) {
+    Print("FAIL «Показать» put no message under the box");
+    return false;
+  }
+  Painted(window);
+  std::string json = "{\"page\": {";
+  bool first = true;
+  for (const controls::OwnComponent& c : controls::kOwnComponents) {
+    HWND part = Part(window, OwnControlId(c.name));
+    if (part != nullptr && IsWindowVisible(part)) {
+      json += std::string(first ? "" : ", ") + "\"" + c.name + "\": " + Box(part);
+      first = false;
+    }
+  }
+  json += "}}";
+  Print(json);
+  return true;
+}
+
+// A learner's program shown and stepped to a read, a written and an unmarked cell: where its
+// rows and cells stand, and each cell's mark and the lines marked, as the core gives them.
+bool ShowOwn(HWND window) {
+  DWORD_PTR ignored = 0;
+  const demo::Showing shown = demo::ShowProgram(kOwn);
+  demo::Scene scene;
+  const int clicks = shown.program ? ClicksToMarks(shown.program, scene) : -1;
+  if (clicks < 0) {
+    Print("FAIL the core never marks a read, a written and an unmarked cell at once");
+    return false;
+  }
+  HWND box = Part(window, OwnControlId("ProgramEdit"));
+  const std::wstring text = AsTyped(kOwn);
+  SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                      60000, &ignored);
+  SendMessageTimeoutW(Part(window, OwnControlId("bbShow")), BM_CLICK, 0, 0, SMTO_NORMAL, 60000,
+                      &ignored);
+  const int cells = demo::CellCount(scene);
+  if (!WaitFor(window, [&] {
+        HWND last = Part(window, ids::kCell + cells - 1);
+        return last != nullptr && IsWindowVisible(last);
+      })) {
+    Print("FAIL the program's cells did not come");
+    return false;
+  }
+  SendMessageTimeoutW(Part(window, ComponentId("bbStart")), BM_CLICK, 0, 0, SMTO_NORMAL, 60000,
+                      &ignored);
+  HWND next = Part(window, ComponentId("bbNext"));
+  for (int k = 0; k < clicks; ++k) {
+    SendMessageTimeoutW(next, BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &ignored);
+  }
+  Painted(window);
+  std::string json = "{\"rows\": [";
+  for (int line = 1; line <= demo::LineCount(scene); ++line) {
+    json += (line > 1 ? ", " : "") + Box(Part(window, ids::kRow + line));
+  }
+  json += "], \"numbers\": [";
+  for (int line = 1; line <= demo::LineCount(scene); ++line) {
+    json += (line > 1 ? ", " : "") + Box(Part(window, ids::kNumber + line));
+  }
+  json += "], \"line\": " + std::to_string(scene.line) + ", \"block\": [";
+  bool first = true;
+  for (int line = 1; line <= demo::LineCount(scene); ++line) {
+    if (demo::Contains(scene.block, line)) {
+      json += std::string(first ? "" : ", ") + std::to_string(line);
+      first = false;
+    }
+  }
+  json += "], \"cells\": [";
+  for (int slot = 0; slot < cells; ++slot) {
+    json += (slot > 0 ? ", " : "") + Box(Part(window, ids::kCell + slot));
+  }
+  json += "], \"marks\": \"";
+  for (const demo::CellScene& cell : scene.cells) {
+    json += cell.mark == demo::Mark::Read ? 'R' : cell.mark == demo::Mark::Written ? 'W' : 'N';
+  }
+  json += "\", \"scalars\": " + std::to_string(shown.program->scalars) +
+          ", \"memory\": " + Box(Part(window, ids::kOwnMemory)) + "}";
+  Print(json);
+  return true;
+}
+
 struct Session {
   DWORD process = 0;
   int clicks = 0;
@@ -181,9 +397,7 @@ DWORD WINAPI Drive(void* data) {
     SendMessageTimeoutW(next, BM_CLICK, 0, 0, SMTO_NORMAL, 60000, &ignored);
   }
   // Painted: every part has handled its paint messages.
-  RedrawWindow(window, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored);
+  Painted(window);
   std::string json = "{\"rows\": [";
   for (int line = 1; line <= 15; ++line) {
     json += (line > 1 ? ", " : "") + Box(Part(window, ids::kRow + line));
@@ -202,8 +416,10 @@ DWORD WINAPI Drive(void* data) {
   }
   json += "}}";
   Print(json);
-  std::string line;
-  std::getline(std::cin, line);
+  if (More() && ShowPage(window) && More()) {
+    ShowOwn(window);
+    More();
+  }
   PostMessageW(window, WM_CLOSE, 0, 0);
   return 0;
 }
