@@ -69,7 +69,7 @@ std::string RowSpeechOf(const Scene& scene, int line) {
 
 std::string CellSpeechOf(const Scene& scene, int slot) {
   const CellScene& cell = scene.cells[static_cast<std::size_t>(slot)];
-  return CellName(scene, slot) + ' ' + cell.text + ' ' + MarkWord(cell.mark);
+  return CellSpeech(CellName(scene, slot), cell.text, cell.mark);
 }
 
 std::string StepNote(const lang::Trace& trace, const lang::Step& step) {

@@ -53,8 +53,16 @@ std::string RowSpeech(int line, bool current, bool active) {
   return RowSpeech(line, kProgramLines[static_cast<std::size_t>(line - 1)], current, active);
 }
 
+std::string CellSpeech(std::string_view name, std::string_view text, Mark mark) {
+  std::string speech(name);
+  speech += ' ';
+  speech += text;
+  speech += ' ';
+  return speech + MarkWord(mark);
+}
+
 std::string CellSpeech(Cell cell, const std::string& text, Mark mark) {
-  return VariableName(cell) + ' ' + text + ' ' + MarkWord(mark);
+  return CellSpeech(VariableName(cell), text, mark);
 }
 
 }  // namespace demo

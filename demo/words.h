@@ -75,7 +75,9 @@ std::string RowSpeech(int line, std::string_view text, bool current, bool active
 // The same for a line of the sample program.
 std::string RowSpeech(int line, bool current, bool active);
 
-// The variable, the caption and the mark: "A[3] 2 запись".
+// The variable, the caption and the mark: "A[3] 2 запись"; the name as a learner's program
+// spells it ("B[2,3]"), or the sample's cell.
+std::string CellSpeech(std::string_view name, std::string_view text, Mark mark);
 std::string CellSpeech(Cell cell, const std::string& text, Mark mark);
 
 }  // namespace demo

@@ -32,16 +32,12 @@ QString VariableOf(const CellPanel* cell) {
 // mark ("A[0] -1 запись"), where a braille reader's review of the window finds them as one
 // piece of text; a cell the memory view has not bound has only its caption.
 QString WordsOf(const CellPanel* cell) {
-  if (const std::optional<demo::Cell> shown = cell->cell()) {
-    return QString::fromStdString(
-        demo::CellSpeech(*shown, cell->caption().toStdString(), cell->mark()));
-  }
-  if (cell->variable().isEmpty()) {
+  const QString variable = VariableOf(cell);
+  if (variable.isEmpty()) {
     return cell->caption();
   }
-  // The same words in the same order as the sample's cells say them.
-  return cell->variable() + u' ' + cell->caption() + u' ' +
-         QString::fromUtf8(demo::MarkWord(cell->mark()));
+  return QString::fromStdString(
+      demo::CellSpeech(variable.toStdString(), cell->caption().toStdString(), cell->mark()));
 }
 
 // Where the caption stands in the cell's words.

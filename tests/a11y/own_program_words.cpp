@@ -12,39 +12,22 @@
 
 #include "demonstration.h"
 #include "focus.h"
+#include "json_text.h"
 #include "own_program.h"
 #include "scene_views.h"
 
 namespace {
-
-std::string Json(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 constexpr const char* kButtonNames[] = {"Start", "Next", "Stop", "Auto", "Pause"};
 
 std::string Reviewed(const demo::Scene& scene) {
   std::string out = "\"cells\": [";
   for (int slot = 0; slot < demo::CellCount(scene); ++slot) {
-    out += (slot ? ", " : "") + Json(demo::CellSpeechOf(scene, slot));
+    out += (slot ? ", " : "") + testing_support::JsonString(demo::CellSpeechOf(scene, slot));
   }
   out += "], \"rows\": [";
   for (int line = 1; line <= demo::LineCount(scene); ++line) {
-    out += (line > 1 ? ", " : "") + Json(demo::RowSpeechOf(scene, line));
+    out += (line > 1 ? ", " : "") + testing_support::JsonString(demo::RowSpeechOf(scene, line));
   }
   return out + "]";
 }
@@ -67,7 +50,7 @@ int main(int argc, char** argv) {
   if (!showing.program) {
     const lang::Error& error = *showing.error;
     std::printf("{\"error\": {\"line\": %d, \"column\": %d, \"message\": %s}}\n", error.at.line,
-                error.at.column, Json(error.message).c_str());
+                error.at.column, testing_support::JsonString(error.message).c_str());
     return 0;
   }
 
@@ -76,7 +59,8 @@ int main(int argc, char** argv) {
   demo::Demonstration core(view, timer);
   core.Prepare();
   core.Load(showing.program);
-  std::printf("{\"error\": null, \"shown\": %s, \"presses\": [", Json(view.said).c_str());
+  std::printf("{\"error\": null, \"shown\": %s, \"presses\": [",
+              testing_support::JsonString(view.said).c_str());
 
   // Start, then Next while it can be pressed; the focus follows the core's rule from the
   // button pressed.
@@ -93,8 +77,10 @@ int main(int argc, char** argv) {
     const std::optional<demo::Button> focus = demo::FocusHandedOn(before, after, pressed);
     const bool over = !after.enabled[static_cast<std::size_t>(demo::Button::Next)];
     std::printf("%s{\"button\": \"%s\", \"said\": %s, \"focus\": %s, \"over\": %s, %s}", comma,
-                kButtonNames[static_cast<int>(pressed)], Json(view.said).c_str(),
-                focus ? Json(kButtonNames[static_cast<int>(*focus)]).c_str() : "null",
+                kButtonNames[static_cast<int>(pressed)],
+                testing_support::JsonString(view.said).c_str(),
+                focus ? testing_support::JsonString(kButtonNames[static_cast<int>(*focus)]).c_str()
+                      : "null",
                 over ? "true" : "false", Reviewed(after).c_str());
     comma = ",\n";
     if (over) {

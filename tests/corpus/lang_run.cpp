@@ -10,28 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "json_text.h"
 #include "language.h"
 #include "ready_programs.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 std::string_view EndingName(lang::Ending ending) {
   switch (ending) {
@@ -49,8 +32,9 @@ void PrintReady() {
   std::cout << "[";
   bool first = true;
   for (const lang::ReadyProgram& ready : lang::ReadyPrograms()) {
-    std::cout << (first ? "\n" : ",\n") << "{\"title\": " << Quoted(ready.title)
-              << ", \"text\": " << Quoted(ready.text) << "}";
+    std::cout << (first ? "\n" : ",\n")
+              << "{\"title\": " << testing_support::JsonString(ready.title)
+              << ", \"text\": " << testing_support::JsonString(ready.text) << "}";
     first = false;
   }
   std::cout << "\n]\n";
@@ -63,7 +47,7 @@ void PrintRun(const std::string& text) {
   if (reading.error) {
     out << "\"error\": {\"line\": " << reading.error->at.line
         << ", \"column\": " << reading.error->at.column
-        << ", \"message\": " << Quoted(reading.error->message) << "}";
+        << ", \"message\": " << testing_support::JsonString(reading.error->message) << "}";
     if (reading.program) {
       out << ", \"program_despite_error\": true";
     }
@@ -76,24 +60,25 @@ void PrintRun(const std::string& text) {
     std::cout << out.str();
     return;
   }
-  out << "\"error\": null, \"task\": " << Quoted(reading.layout.task)
+  out << "\"error\": null, \"task\": " << testing_support::JsonString(reading.layout.task)
       << ", \"lines\": " << reading.layout.lines.size() << ", \"variables\": [";
   for (std::size_t v = 0; v < reading.layout.variables.size(); ++v) {
     const lang::Variable& variable = reading.layout.variables[v];
-    out << (v ? ", " : "") << "{\"name\": " << Quoted(variable.name)
+    out << (v ? ", " : "") << "{\"name\": " << testing_support::JsonString(variable.name)
         << ", \"dimensions\": " << variable.dimensions
         << ", \"first_cell\": " << variable.first_cell
         << ", \"cell_count\": " << variable.cell_count << "}";
   }
   out << "], \"cells\": [";
   for (std::size_t c = 0; c < reading.layout.cells.size(); ++c) {
-    out << (c ? ", " : "") << Quoted(reading.layout.cells[c].name);
+    out << (c ? ", " : "") << testing_support::JsonString(reading.layout.cells[c].name);
   }
   const lang::Trace trace = lang::Run(*reading.program);
-  out << "], \"ending\": " << Quoted(EndingName(trace.ending))
-      << ", \"exit_code\": " << trace.exit_code << ", \"message\": " << Quoted(trace.message)
-      << ", \"steps\": " << trace.steps.size() << ", \"output\": " << Quoted(trace.output)
-      << ", \"final_values\": [";
+  out << "], \"ending\": " << testing_support::JsonString(EndingName(trace.ending))
+      << ", \"exit_code\": " << trace.exit_code
+      << ", \"message\": " << testing_support::JsonString(trace.message)
+      << ", \"steps\": " << trace.steps.size()
+      << ", \"output\": " << testing_support::JsonString(trace.output) << ", \"final_values\": [";
   for (std::size_t c = 0; c < trace.final_values.size(); ++c) {
     out << (c ? ", " : "") << trace.final_values[c];
   }
