@@ -115,10 +115,29 @@ def show(app, text):
     return took
 
 
+def descendants(app, predicate):
+    """Every object below the application that the predicate takes, depth first. A child the
+    bridge has just let go reads as None while the tree is walked (it happens under load, as a
+    step rebuilds a row or a notice): it is passed over, where pyatspi's own walk fails."""
+    found = []
+
+    def walk(node, depth=0):
+        if depth > 40:
+            return
+        for child in node:
+            if child is None:
+                continue
+            if predicate(child):
+                found.append(child)
+            walk(child, depth + 1)
+
+    walk(app)
+    return found
+
+
 def notices_of(app):
     """The labels inside the window's notifications, one announcement each, in turn."""
-    found = pyatspi.findAllDescendants(app, lambda a: a is not None and
-                                       a.getRole() == pyatspi.ROLE_NOTIFICATION)
+    found = descendants(app, lambda a: a.getRole() == pyatspi.ROLE_NOTIFICATION)
     return [label for notice in found for label in notice
             if label is not None and label.getRole() == pyatspi.ROLE_LABEL]
 
@@ -145,11 +164,9 @@ def cell_values(app, names):
 
 def current_row(app, lines):
     """The number of the listing's current line, or None."""
-    for row in pyatspi.findAllDescendants(app, lambda a: a is not None and
-                                          a.getRole() == pyatspi.ROLE_LABEL and
-                                          a.name.startswith("Строка ") and
-                                          ", текущая строка" in a.name and
-                                          a.getState().contains(pyatspi.STATE_SHOWING)):
+    for row in descendants(app, lambda a: a.getRole() == pyatspi.ROLE_LABEL and
+                           a.name.startswith("Строка ") and ", текущая строка" in a.name and
+                           a.getState().contains(pyatspi.STATE_SHOWING)):
         number = row.name[len("Строка "):].split(":")[0]
         if number.isdigit() and int(number) <= lines:
             return int(number)
