@@ -150,7 +150,9 @@ class Placements(browser.PageTest):
                 const face = arguments[0];
                 const all = [...document.getElementById('CodePanel').children,
                              ...arguments[1].map(id => document.getElementById(id))];
-                for (const e of all) e.style.fontFamily = '"' + face + '"';""",
+                for (const e of all) e.style.fontFamily = '"' + face + '"';
+                // Laid out now: the faces DevTools reports are those of the last layout.
+                document.body.getBoundingClientRect();""",
                              face, browser.CELLS)
             if self.used_face("za0") != face:
                 continue  # not on this computer
